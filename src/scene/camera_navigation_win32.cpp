@@ -1,0 +1,49 @@
+#include "scene/camera_navigation_win32.h"
+
+#include "scene/camera_navigation.h"
+
+namespace {
+
+// The client position of a mouse message in screen coordinates. While the mouse is captured the
+// client coordinates may be negative, so each half is sign-extended from 16 bits.
+ScreenPoint screenCursor(HWND window, LPARAM lParam) {
+    POINT point;
+    point.x = static_cast<std::int16_t>(LOWORD(lParam));
+    point.y = static_cast<std::int16_t>(HIWORD(lParam));
+    ClientToScreen(window, &point);
+    return {point.x, point.y};
+}
+
+void pressButton(HWND window, MouseButton button, LPARAM lParam) {
+    // Captured on every press, so a drag keeps its messages when the cursor leaves the window.
+    SetCapture(window);
+    cameraNavigator.buttonDown(button, screenCursor(window, lParam));
+}
+
+} // namespace
+
+void handleMouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_MOUSEMOVE:
+        cameraNavigator.mouseMove(screenCursor(window, lParam), demoState);
+        break;
+    case WM_LBUTTONDOWN:
+        pressButton(window, MouseButton::Left, lParam);
+        break;
+    case WM_MBUTTONDOWN:
+        pressButton(window, MouseButton::Middle, lParam);
+        break;
+    case WM_RBUTTONDOWN:
+        pressButton(window, MouseButton::Right, lParam);
+        break;
+    case WM_LBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONUP:
+        if (cameraNavigator.buttonUp(static_cast<unsigned>(wParam))) {
+            ReleaseCapture();
+        }
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,67 @@
+# shellcheck shell=bash
+# Shared by the Wine runner, the test session and the demo launcher: a quiet Wine in a private
+# prefix, and a virtual display whose pid we own so that we end it, and only it, afterwards.
+
+# vantorel_wine_env PREFIX: exports the Wine environment for PREFIX.
+vantorel_wine_env() {
+    export WINEPREFIX="$1"
+    export WINEARCH=win64
+    export WINEDEBUG="${WINEDEBUG:--all}"
+    # No Mono or Gecko install prompts: there is nothing to download them from anyway.
+    export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+}
+
+# vantorel_ensure_prefix: creates $WINEPREFIX once (about ten seconds); later calls return at once.
+vantorel_ensure_prefix() {
+    [ -f "$WINEPREFIX/system.reg" ] && return 0
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    (
+        flock 9
+        if [ ! -f "$WINEPREFIX/system.reg" ]; then
+            wineboot -i >/dev/null 2>&1 || true
+            # The prefix is complete once the server that wrote it has gone.
+            wineserver -w
+        fi
+    ) 9>"$WINEPREFIX.lock"
+    [ -f "$WINEPREFIX/system.reg" ] || { echo "wine-env: could not create $WINEPREFIX" >&2; return 1; }
+}
+
+# vantorel_start_xvfb: starts Xvfb at 1366x768x24 on a free display number; sets DISPLAY and
+# VANTOREL_XVFB_PID.
+vantorel_start_xvfb() {
+    local numberFile
+    numberFile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3>"$numberFile" >/dev/null 2>&1 &
+    VANTOREL_XVFB_PID=$!
+    local i
+    for i in $(seq 1 100); do
+        [ -s "$numberFile" ] && break
+        if ! kill -0 "$VANTOREL_XVFB_PID" 2>/dev/null; then break; fi
+        sleep 0.1
+    done
+    local number
+    number=$(tr -dc '0-9' <"$numberFile")
+    rm -f "$numberFile"
+    if [ -z "$number" ]; then
+        echo "wine-env: Xvfb did not start" >&2
+        kill "$VANTOREL_XVFB_PID" 2>/dev/null || true
+        return 1
+    fi
+    export DISPLAY=":$number"
+}
+
+# vantorel_stop_xvfb: ends the Xvfb that vantorel_start_xvfb started.
+vantorel_stop_xvfb() {
+    if [ -n "${VANTOREL_XVFB_PID:-}" ]; then
+        kill "$VANTOREL_XVFB_PID" 2>/dev/null || true
+        wait "$VANTOREL_XVFB_PID" 2>/dev/null || true
+        VANTOREL_XVFB_PID=
+    fi
+}
+
+# vantorel_warm_up: starts the prefix's services (explorer, services.exe, rpcss, ...) with their
+# output going nowhere. Started by a test program instead, they would inherit its output pipe and
+# keep it open, so the program's reader would wait for an end of file that never comes.
+vantorel_warm_up() {
+    wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
