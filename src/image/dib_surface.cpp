@@ -1,0 +1,86 @@
+#include "image/dib_surface.h"
+
+#include "image/pixel_rows.h"
+
+#include <cstring>
+
+DibSurface::~DibSurface() {
+    release();
+}
+
+void DibSurface::release() {
+    // The bitmap cannot be deleted while it is selected into the device context.
+    if (dc && previousObject) {
+        SelectObject(dc, previousObject);
+        previousObject = nullptr;
+    }
+    if (bitmap) {
+        DeleteObject(bitmap);
+        bitmap = nullptr;
+    }
+    if (dc) {
+        DeleteDC(dc);
+        dc = nullptr;
+    }
+}
+
+bool DibSurface::create(std::int32_t newWidth, std::int32_t newHeight) {
+    release();
+    width = newWidth;
+    height = newHeight;
+    pitch = ((width * 32 + 31) / 8) & ~3;
+    previousObject = nullptr;
+    pixels = nullptr;
+
+    dc = CreateCompatibleDC(nullptr);
+    if (!dc) {
+        return false;
+    }
+    std::memset(&info, 0, sizeof info);
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // negative: rows run top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+
+    void* bits = nullptr;
+    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) {
+        destroy();
+        return false;
+    }
+    pixels = static_cast<std::uint8_t*>(bits);
+    GdiFlush();
+    return true;
+}
+
+void DibSurface::destroy() {
+    release();
+    width = 0;
+    height = 0;
+    pitch = 0;
+    previousObject = nullptr;
+    pixels = nullptr;
+}
+
+void DibSurface::selectObject() {
+    if (dc) {
+        previousObject = SelectObject(dc, bitmap);
+    }
+}
+
+void DibSurface::deselectObject() {
+    if (dc && previousObject) {
+        SelectObject(dc, previousObject);
+        previousObject = nullptr;
+    }
+}
+
+void DibSurface::copyToLuminance(std::uint8_t* destination) const {
+    copyLuminance(pixels, width, height, pitch, destination);
+}
+
+void DibSurface::flipVertical() {
+    flipRows(pixels, height, pitch);
+}
