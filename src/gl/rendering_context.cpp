@@ -1,0 +1,145 @@
+#include "gl/rendering_context.h"
+
+#include "app/startup_error.h"
+#include "gl/WGL_ARB_multisample.h"
+#include "gl/extension_strings.h"
+#include "gl/gl_version.h"
+#include "gl/opengl.h"
+#include "gl/pixel_format_descriptor.h"
+#include "gl/wgl_function.h"
+#include "scene/demo_state.h"
+
+HDC mainDeviceContext = nullptr;
+HGLRC mainRenderingContext = nullptr;
+
+namespace {
+
+using PfnSwapIntervalEXT = BOOL(WINAPI*)(int interval);
+using PfnGetExtensionsStringARB = const char*(WINAPI*)(HDC deviceContext);
+
+// wglSwapIntervalEXT is looked up once; a driver without it is not asked again.
+bool swapIntervalLookedUp = false;
+PfnSwapIntervalEXT pfnSwapIntervalEXT = nullptr;
+
+ExtensionStrings extensionStrings;
+GlVersionCache glVersion;
+
+const char* glString(GLenum name) {
+    return reinterpret_cast<const char*>(glGetString(name));
+}
+
+// The WGL extension string of the current device context, or null without
+// WGL_ARB_extensions_string. No pointer is kept: while the string is missing, each test looks
+// the function up again.
+const char* wglExtensionString() {
+    const auto getExtensionsString =
+        lookUpWglFunction<PfnGetExtensionsStringARB>("wglGetExtensionsStringARB");
+    return getExtensionsString ? getExtensionsString(wglGetCurrentDC()) : nullptr;
+}
+
+// NOTE: the Windows SDK (and some MinGW-w64 headers) mark GetVersionExA deprecated in favour of the
+// version-helper functions, which answer only "at least version X" questions; only the major
+// version matters here, and GetVersionExA reports 6 or more on every system that has a compositor.
+#if defined(_MSC_VER)
+#pragma warning(push)
+#pragma warning(disable : 4996)
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+BOOL readOsVersion(OSVERSIONINFOA& version) {
+    return GetVersionExA(&version);
+}
+#if defined(_MSC_VER)
+#pragma warning(pop)
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+// The operating system's major version; raises StartupError when it cannot be read.
+DWORD osMajorVersion() {
+    OSVERSIONINFOA version = {};
+    static_assert(sizeof version == 148, "OSVERSIONINFOA layout");
+    version.dwOSVersionInfoSize = sizeof version;
+    if (!readOsVersion(version)) {
+        throw StartupError("GetVersionEx() failed.");
+    }
+    return version.dwMajorVersion;
+}
+
+// The highest anisotropic filtering level the driver applies, or 1 when it has none.
+std::int32_t anisotropyLimit() {
+    if (!supportsExtension("GL_EXT_texture_filter_anisotropic")) {
+        return 1;
+    }
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limit);
+    return limit;
+}
+
+} // namespace
+
+void createRenderingContext() {
+    mainDeviceContext = GetDC(demoState.mainWindow);
+    if (!mainDeviceContext) {
+        throw StartupError("GetDC() failed.");
+    }
+    const PIXELFORMATDESCRIPTOR descriptor =
+        pixelFormatDescriptor(mainWindowPixelFormatFlags(osMajorVersion()));
+
+    // A window's pixel format can be set only once, so the multisample search runs first. Without
+    // a multisample format, an index of 0 from ChoosePixelFormat makes SetPixelFormat fail.
+    int pixelFormat = 0;
+    findMultisamplePixelFormat(pixelFormat);
+    if (pixelFormat == 0) {
+        pixelFormat = ChoosePixelFormat(mainDeviceContext, &descriptor);
+    }
+    if (!SetPixelFormat(mainDeviceContext, pixelFormat, &descriptor)) {
+        throw StartupError("SetPixelFormat() failed.");
+    }
+    mainRenderingContext = wglCreateContext(mainDeviceContext);
+    if (!mainRenderingContext) {
+        throw StartupError("wglCreateContext() failed.");
+    }
+    if (!wglMakeCurrent(mainDeviceContext, mainRenderingContext)) {
+        throw StartupError("wglMakeCurrent() failed.");
+    }
+    setVSync(false);
+    demoState.maxAnisotropy = anisotropyLimit();
+}
+
+void destroyRenderingContext() {
+    if (!mainDeviceContext) {
+        return;
+    }
+    if (mainRenderingContext) {
+        wglMakeCurrent(mainDeviceContext, nullptr);
+        wglDeleteContext(mainRenderingContext);
+        mainRenderingContext = nullptr;
+    }
+    ReleaseDC(demoState.mainWindow, mainDeviceContext);
+    mainDeviceContext = nullptr;
+}
+
+void setVSync(bool enabled) {
+    if (!swapIntervalLookedUp) {
+        swapIntervalLookedUp = true;
+        pfnSwapIntervalEXT = lookUpWglFunction<PfnSwapIntervalEXT>("wglSwapIntervalEXT");
+    }
+    if (!pfnSwapIntervalEXT) {
+        return;
+    }
+    pfnSwapIntervalEXT(enabled ? 1 : 0);
+    demoState.vsyncEnabled = enabled;
+}
+
+bool supportsExtension(const char* name) {
+    return extensionStrings.supports(
+        name, [] { return glString(GL_EXTENSIONS); }, wglExtensionString);
+}
+
+void getGLVersion(int& major, int& minor) {
+    const GlVersion version = glVersion.get([] { return glString(GL_VERSION); });
+    major = version.major;
+    minor = version.minor;
+}
