@@ -1,0 +1,164 @@
+#include "wgl_test_support.h"
+
+#include "gl/WGL_ARB_multisample.h"
+#include "gl/opengl.h"
+#include "test_window.h"
+
+std::vector<ChooseRequest> chooseRequests;
+
+namespace {
+
+LookupStandIn* activeStandIn = nullptr;
+
+ChooseRequest describeRequest(HDC deviceContext, const int* integerAttributes,
+                              const FLOAT* floatAttributes, UINT maxFormats) {
+    ChooseRequest request;
+    for (int i = 0; integerAttributes && i < 64; i += 2) {
+        request.attributes.push_back(integerAttributes[i]);
+        request.attributes.push_back(integerAttributes[i + 1]);
+        if (integerAttributes[i] == 0) {
+            break;
+        }
+    }
+    request.noFloatList = floatAttributes == nullptr;
+    request.maxFormats = maxFormats;
+    const HWND window = WindowFromDC(deviceContext);
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof className);
+    request.windowClass = className;
+    request.windowVisible = IsWindowVisible(window) != FALSE;
+    request.onCurrentContext =
+        wglGetCurrentContext() != nullptr && wglGetCurrentDC() == deviceContext;
+    return request;
+}
+
+} // namespace
+
+LookupStandIn::LookupStandIn() {
+    activeStandIn = this;
+    entryPointLookup = lookUp;
+}
+
+LookupStandIn::~LookupStandIn() {
+    entryPointLookup = wglGetProcAddress;
+    activeStandIn = nullptr;
+}
+
+int LookupStandIn::lookups(const std::string& name) const {
+    const auto found = lookups_.find(name);
+    return found == lookups_.end() ? 0 : found->second;
+}
+
+PROC WINAPI LookupStandIn::lookUp(LPCSTR name) {
+    LookupStandIn& self = *activeStandIn;
+    ++self.lookups_[name];
+    if (self.hidden_.count(name)) {
+        return nullptr;
+    }
+    const auto replaced = self.replaced_.find(name);
+    return replaced != self.replaced_.end() ? replaced->second : wglGetProcAddress(name);
+}
+
+constexpr const char* COMMON_DC_CLASS = "VantorelCommonDcWindow";
+
+CommonDcWindow::CommonDcWindow() {
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = COMMON_DC_CLASS;
+    RegisterClassExA(&windowClass);
+    window_ = CreateWindowExA(0, COMMON_DC_CLASS, "Vantorel test", WS_OVERLAPPEDWINDOW, 0, 0, 320,
+                              240, nullptr, nullptr, windowClass.hInstance, nullptr);
+}
+
+CommonDcWindow::~CommonDcWindow() {
+    if (window_) {
+        DestroyWindow(window_);
+        pumpPendingMessages();
+    }
+    UnregisterClassA(COMMON_DC_CLASS, GetModuleHandleA(nullptr));
+}
+
+BOOL WINAPI recordingChoosePixelFormat(HDC deviceContext, const int* integerAttributes,
+                                       const FLOAT* floatAttributes, UINT maxFormats, int* formats,
+                                       UINT* formatCount) {
+    ChooseRequest request =
+        describeRequest(deviceContext, integerAttributes, floatAttributes, maxFormats);
+    const auto driver = reinterpret_cast<PfnChoosePixelFormatARB>(
+        reinterpret_cast<void (*)()>(wglGetProcAddress("wglChoosePixelFormatARB")));
+    request.result = driver ? driver(deviceContext, integerAttributes, floatAttributes, maxFormats,
+                                     formats, formatCount)
+                            : FALSE;
+    request.format = formats ? *formats : 0;
+    request.count = formatCount ? *formatCount : 0;
+    chooseRequests.push_back(request);
+    return request.result;
+}
+
+BOOL WINAPI refusingChoosePixelFormat(HDC deviceContext, const int* integerAttributes,
+                                      const FLOAT* floatAttributes, UINT maxFormats, int*,
+                                      UINT* formatCount) {
+    chooseRequests.push_back(
+        describeRequest(deviceContext, integerAttributes, floatAttributes, maxFormats));
+    *formatCount = 0;
+    return TRUE;
+}
+
+std::vector<int> samplesRequested() {
+    std::vector<int> samples;
+    for (const ChooseRequest& request : chooseRequests) {
+        for (size_t i = 0; i + 1 < request.attributes.size(); i += 2) {
+            if (request.attributes[i] == 0x2042) { // WGL_SAMPLES_ARB
+                samples.push_back(request.attributes[i + 1]);
+            }
+        }
+    }
+    return samples;
+}
+
+bool quitMessagePending() {
+    MSG message;
+    return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+}
+
+HWND findDummyWindow() {
+    // Test programs run side by side on one desktop, so only this process's windows count.
+    HWND window = nullptr;
+    while ((window = FindWindowExA(nullptr, window, "DummyGLWindowClass", nullptr)) != nullptr) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+bool dummyWindowExists() {
+    return findDummyWindow() != nullptr;
+}
+
+bool dummyWindowClassRegistered() {
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    return GetClassInfoExA(GetModuleHandleA(nullptr), "DummyGLWindowClass", &windowClass) != FALSE;
+}
+
+int pixelFormatAttribute(HDC deviceContext, int format, int attribute) {
+    using GetPixelFormatAttribiv = BOOL(WINAPI*)(HDC, int, int, UINT, const int*, int*);
+    const auto query = reinterpret_cast<GetPixelFormatAttribiv>(
+        reinterpret_cast<void (*)()>(wglGetProcAddress("wglGetPixelFormatAttribivARB")));
+    int value = -1;
+    if (!query || !query(deviceContext, format, 0, 1, &attribute, &value)) {
+        return -1;
+    }
+    return value;
+}
+
+int driverSwapInterval() {
+    using GetSwapInterval = int(WINAPI*)();
+    const auto query = reinterpret_cast<GetSwapInterval>(
+        reinterpret_cast<void (*)()>(wglGetProcAddress("wglGetSwapIntervalEXT")));
+    return query ? query() : -1;
+}

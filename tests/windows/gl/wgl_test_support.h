@@ -1,0 +1,102 @@
+#pragma once
+// What the multisample and rendering-context tests share: a stand-in for the entry-point lookup
+// that counts, hides and replaces WGL functions on the real driver, stand-ins for
+// wglChoosePixelFormatARB that record what they were asked, and queries of what a search or a
+// context left behind.
+
+#include <windows.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// While alive, every lookup of the program goes through this object instead of going straight to
+// wglGetProcAddress.
+class LookupStandIn {
+public:
+    LookupStandIn();
+    ~LookupStandIn();
+    LookupStandIn(const LookupStandIn&) = delete;
+    LookupStandIn& operator=(const LookupStandIn&) = delete;
+
+    // The driver seems to lack `name`.
+    void hide(const std::string& name) { hidden_.insert(name); }
+    void unhide(const std::string& name) { hidden_.erase(name); }
+    // Looking up `name` gives `function` instead of the driver's.
+    void replace(const std::string& name, PROC function) { replaced_[name] = function; }
+    int lookups(const std::string& name) const;
+
+private:
+    static PROC WINAPI lookUp(LPCSTR name);
+
+    std::set<std::string> hidden_;
+    std::map<std::string, PROC> replaced_;
+    std::map<std::string, int> lookups_;
+};
+
+template <typename Function>
+PROC asProc(Function* function) {
+    return reinterpret_cast<PROC>(reinterpret_cast<void (*)()>(function));
+}
+
+// A hidden window whose class has no device context of its own. Its device contexts come from the
+// system's cache, so one that was released no longer belongs to the window (WindowFromDC gives
+// null), which makes a ReleaseDC visible. The real main window owns its DC, where ReleaseDC
+// changes nothing that could be seen.
+class CommonDcWindow {
+public:
+    CommonDcWindow();
+    ~CommonDcWindow();
+    CommonDcWindow(const CommonDcWindow&) = delete;
+    CommonDcWindow& operator=(const CommonDcWindow&) = delete;
+
+    HWND handle() const { return window_; }
+
+private:
+    HWND window_ = nullptr;
+};
+
+// One call of a wglChoosePixelFormatARB stand-in, with the circumstances it was made in.
+struct ChooseRequest {
+    std::vector<int> attributes; // up to and including the terminating 0, 0
+    bool noFloatList = false;
+    UINT maxFormats = 0;
+    std::string windowClass; // of the window the device context belongs to
+    bool windowVisible = true;
+    bool onCurrentContext = false; // a context is current on that same device context
+    BOOL result = FALSE;
+    int format = 0;
+    UINT count = 0;
+};
+
+extern std::vector<ChooseRequest> chooseRequests;
+
+// Records the request and passes it to the driver's wglChoosePixelFormatARB.
+BOOL WINAPI recordingChoosePixelFormat(HDC deviceContext, const int* integerAttributes,
+                                       const FLOAT* floatAttributes, UINT maxFormats, int* formats,
+                                       UINT* formatCount);
+
+// Records the request and refuses it, like a driver without multisample formats.
+BOOL WINAPI refusingChoosePixelFormat(HDC deviceContext, const int* integerAttributes,
+                                      const FLOAT* floatAttributes, UINT maxFormats, int* formats,
+                                      UINT* formatCount);
+
+// The WGL_SAMPLES_ARB value of each request, in order.
+std::vector<int> samplesRequested();
+
+// A quit message waits in this thread's queue.
+bool quitMessagePending();
+
+// This process's window of class "DummyGLWindowClass", or null; whether there is one; whether the
+// class is registered for this module.
+HWND findDummyWindow();
+bool dummyWindowExists();
+bool dummyWindowClassRegistered();
+
+// Attribute `attribute` of pixel format `format`, asked with wglGetPixelFormatAttribivARB on
+// `deviceContext`, whose context must be current; -1 when it cannot be asked.
+int pixelFormatAttribute(HDC deviceContext, int format, int attribute);
+
+// The swap interval the driver reports (wglGetSwapIntervalEXT); -1 without the function.
+int driverSwapInterval();
