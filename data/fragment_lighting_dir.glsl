@@ -28,10 +28,11 @@ varying vec3 eyeNormal;
 void main()
 {
     vec3 n = normalize(eyeNormal);
-    // A light at infinity shines along its position; with the viewer at infinity too, the
-    // built-in half vector is the same for every fragment.
+    // A light at infinity shines along its position. With the viewer at infinity along +Z too,
+    // the half vector is the same for every fragment: the one gl_LightSource[0].halfVector
+    // stands for, which some drivers (Mesa) leave stale unless fixed function ran first.
     vec3 l = normalize(gl_LightSource[0].position.xyz);
-    vec3 h = normalize(gl_LightSource[0].halfVector.xyz);
+    vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
 
     float nDotL = max(dot(n, l), 0.0);
     float specular = nDotL > 0.0 ? pow(max(dot(n, h), 0.0), gl_FrontMaterial.shininess) : 0.0;
