@@ -41,7 +41,7 @@ std::string compileLogOf(GLenum type, const std::string& source) {
     const GLuint shader = compiled(type, source);
     GLint length = 0;
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<GLchar> log(length > 0 ? length : 1, '\0');
+    std::vector<GLchar> log(length > 0 ? static_cast<std::size_t>(length) : 1u, '\0');
     glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
     glDeleteShader(shader);
     return log.data();
@@ -64,7 +64,7 @@ std::string linkLogOf(const std::string& vertexSource, const std::string& fragme
     glLinkProgram(program);
     GLint length = 0;
     glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::vector<GLchar> log(length > 0 ? length : 1, '\0');
+    std::vector<GLchar> log(length > 0 ? static_cast<std::size_t>(length) : 1u, '\0');
     glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
     glDeleteProgram(program);
     for (GLuint shader : shaders) {
