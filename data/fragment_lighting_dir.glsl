@@ -1,0 +1,48 @@
+Directional light, lit per fragment with the lighting equation of fixed-function OpenGL for
+GL_LIGHT0 and the front material, then modulated by the colour map.
+
+[vert]
+#version 110
+
+// Eye-space position and normal, interpolated across each face.
+varying vec3 eyePosition;
+varying vec3 eyeNormal;
+
+void main()
+{
+    vec4 position = gl_ModelViewMatrix * gl_Vertex;
+    eyePosition = position.xyz / position.w;
+    eyeNormal = gl_NormalMatrix * gl_Normal;
+    gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;
+    // The same transform as fixed function, so both pipelines cover the same pixels.
+    gl_Position = ftransform();
+}
+
+[frag]
+#version 110
+
+uniform sampler2D colorMap;
+
+varying vec3 eyeNormal;
+
+void main()
+{
+    vec3 n = normalize(eyeNormal);
+    // A light at infinity shines along its position. With the viewer at infinity along +Z too,
+    // the half vector is the same for every fragment: the one gl_LightSource[0].halfVector
+    // stands for, which some drivers (Mesa) leave stale unless fixed function ran first.
+    vec3 l = normalize(gl_LightSource[0].position.xyz);
+    vec3 h = normalize(l + vec3(0.0, 0.0, 1.0));
+
+    float nDotL = max(dot(n, l), 0.0);
+    float specular = nDotL > 0.0 ? pow(max(dot(n, h), 0.0), gl_FrontMaterial.shininess) : 0.0;
+
+    vec4 color = gl_FrontLightModelProduct.sceneColor + gl_FrontLightProduct[0].ambient +
+                 nDotL * gl_FrontLightProduct[0].diffuse +
+                 specular * gl_FrontLightProduct[0].specular;
+    // Fixed function takes the lit alpha from the material's diffuse colour alone.
+    color.a = gl_FrontMaterial.diffuse.a;
+    color = clamp(color, 0.0, 1.0);
+
+    gl_FragColor = color * texture2D(colorMap, gl_TexCoord[0].st);
+}

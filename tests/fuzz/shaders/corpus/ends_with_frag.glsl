@@ -1,0 +1,1 @@
+[vert]v[frag]

@@ -1,0 +1,4 @@
+[frag]
+f
+[vert]
+v

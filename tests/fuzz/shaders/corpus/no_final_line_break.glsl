@@ -1,0 +1,4 @@
+[vert]
+v
+[frag]
+f}

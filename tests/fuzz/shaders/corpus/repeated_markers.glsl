@@ -1,0 +1,2 @@
+text before
+[vert]a[vert]b[frag]c[frag]d

@@ -1,0 +1,2 @@
+[vert]
+only vertex
