@@ -38,6 +38,17 @@ private:
 
 constexpr int FACE_NAME_BUFFER_SIZE = 128;
 
+// The system version word: major in bits 0-7, minor in bits 8-15.
+std::uint32_t systemVersion() {
+    // NOTE: the Windows SDK marks GetVersion deprecated because, without a compatibility
+    // manifest, Windows 8.1 and later report 6.2. The font quality only has to tell 5.0 and 5.2
+    // from 5.1 and 6.0 or later, which that answer still does.
+#ifdef _MSC_VER
+#pragma warning(suppress : 4996)
+#endif
+    return GetVersion();
+}
+
 // A buffer offset in the form the gl*Pointer functions take while a buffer is bound.
 const GLvoid* bufferOffset(std::size_t offset) {
     return reinterpret_cast<const GLvoid*>(static_cast<std::uintptr_t>(offset));
@@ -53,7 +64,7 @@ OverlayFont::OverlayFont() {
         }
     }
     if (fontQuality == 0) {
-        fontQuality = fontQualityForVersion(GetVersion());
+        fontQuality = fontQualityForVersion(systemVersion());
     }
 }
 
