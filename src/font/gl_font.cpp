@@ -1,0 +1,296 @@
+#include "font/gl_font.h"
+
+#include "app/check.h"
+#include "gl/opengl.h"
+#include "image/dib_surface.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+std::int32_t OverlayFont::logPixelsY = 0;
+std::uint8_t OverlayFont::fontQuality = 0;
+
+ForegroundWindowQuery foregroundWindowQuery = GetForegroundWindow;
+
+namespace {
+
+// A device context of the whole screen, given back when the object goes; null when the system
+// has none to give.
+class ScreenContext {
+public:
+    ScreenContext()
+        : window_(GetDesktopWindow()), dc_(GetDCEx(window_, nullptr, DCX_CACHE | DCX_WINDOW)) {}
+    ~ScreenContext() {
+        if (dc_) {
+            ReleaseDC(window_, dc_);
+        }
+    }
+    ScreenContext(const ScreenContext&) = delete;
+    ScreenContext& operator=(const ScreenContext&) = delete;
+
+    HDC dc() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+constexpr int FACE_NAME_BUFFER_SIZE = 128;
+
+// The system version word: major in bits 0-7, minor in bits 8-15.
+std::uint32_t systemVersion() {
+    // NOTE: the Windows SDK marks GetVersion deprecated because, without a compatibility
+    // manifest, Windows 8.1 and later report 6.2. The font quality only has to tell 5.0 and 5.2
+    // from 5.1 and 6.0 or later, which that answer still does.
+#ifdef _MSC_VER
+#pragma warning(suppress : 4996)
+#endif
+    return GetVersion();
+}
+
+// A buffer offset in the form the gl*Pointer functions take while a buffer is bound.
+const GLvoid* bufferOffset(std::size_t offset) {
+    return reinterpret_cast<const GLvoid*>(static_cast<std::uintptr_t>(offset));
+}
+
+} // namespace
+
+OverlayFont::OverlayFont() {
+    if (logPixelsY == 0) {
+        const ScreenContext screen;
+        if (screen.dc()) {
+            logPixelsY = GetDeviceCaps(screen.dc(), LOGPIXELSY);
+        }
+    }
+    if (fontQuality == 0) {
+        fontQuality = fontQualityForVersion(systemVersion());
+    }
+}
+
+OverlayFont::~OverlayFont() {
+    destroy();
+}
+
+bool OverlayFont::create(const char* requestedFace, std::int32_t requestedPointSize) {
+    faceName = requestedFace ? requestedFace : "";
+    pointSize = requestedPointSize;
+    fillFontRequest(logFont, faceName, fontHeightForPoints(pointSize, logPixelsY), fontQuality);
+
+    const HFONT newFont = CreateFontIndirectA(&logFont);
+    if (!newFont) {
+        return false;
+    }
+    if (fontHandle) {
+        DeleteObject(fontHandle);
+    }
+    fontHandle = newFont;
+    releaseTextureAndBuffer();
+
+    if (!buildAtlas()) {
+        destroy();
+        return false;
+    }
+    glGenBuffers(1, &vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, TEXT_VERTEX_BUFFER_BYTES, nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return true;
+}
+
+void OverlayFont::destroy() {
+    if (fontHandle) {
+        DeleteObject(fontHandle);
+        fontHandle = nullptr;
+    }
+    releaseTextureAndBuffer();
+}
+
+void OverlayFont::releaseTextureAndBuffer() {
+    if (atlasTexture != 0) {
+        glDeleteTextures(1, &atlasTexture);
+        atlasTexture = 0;
+    }
+    if (vertexBuffer != 0) {
+        glDeleteBuffers(1, &vertexBuffer);
+        vertexBuffer = 0;
+    }
+}
+
+bool OverlayFont::readMetrics() {
+    const ScreenContext screen;
+    if (!screen.dc()) {
+        return false;
+    }
+    const HGDIOBJ previousFont = SelectObject(screen.dc(), fontHandle);
+
+    char selectedFace[FACE_NAME_BUFFER_SIZE] = {};
+    GetTextFaceA(screen.dc(), FACE_NAME_BUFFER_SIZE, selectedFace);
+    faceName = selectedFace;
+
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(screen.dc(), &metrics);
+    cellHeight = metrics.tmHeight + metrics.tmExternalLeading;
+    charHeight = cellHeight;
+
+    for (std::int32_t index = 0; index < GLYPH_COUNT; ++index) {
+        const char character = static_cast<char>(CHAR_FIRST + index);
+        SIZE extent = {};
+        GetTextExtentPoint32A(screen.dc(), &character, 1, &extent);
+        glyphs[index].width = extent.cx;
+    }
+    const WidthSummary widths = summarizeWidths(glyphs);
+    charAvgWidth = widths.charAvgWidth;
+    charMaxWidth = widths.charMaxWidth;
+    cellWidth = widths.cellWidth;
+
+    SelectObject(screen.dc(), previousFont);
+    return true;
+}
+
+bool OverlayFont::buildAtlas() {
+    if (!readMetrics()) {
+        return false;
+    }
+    const std::int32_t atlasWidth = atlasSide(cellWidth);
+    const std::int32_t atlasHeight = atlasSide(cellHeight);
+    DibSurface surface;
+    if (atlasWidth == 0 || atlasHeight == 0 || !surface.create(atlasWidth, atlasHeight)) {
+        surface.destroy();
+        return false;
+    }
+
+    surface.selectObject();
+    const HGDIOBJ previousFont = SelectObject(surface.dc, fontHandle);
+    const COLORREF previousColor = SetTextColor(surface.dc, RGB(255, 255, 255));
+    SetBkMode(surface.dc, TRANSPARENT);
+    RECT whole = {0, 0, atlasWidth, atlasHeight};
+    FillRect(surface.dc, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    for (std::int32_t index = 0; index < ATLAS_COLUMNS * ATLAS_ROWS; ++index) {
+        const std::int32_t code = CHAR_FIRST + index;
+        if (code > CHAR_LAST) {
+            break; // the cells after "~" stay empty
+        }
+        const char character = static_cast<char>(code);
+        const GridCell cell = gridCellOf(index);
+        TextOutA(surface.dc, cell.column * cellWidth, cell.row * cellHeight, &character, 1);
+    }
+    SetTextColor(surface.dc, previousColor);
+    SelectObject(surface.dc, previousFont);
+    surface.deselectObject();
+    // NOTE: GDI may batch drawing calls; the pixels are read directly below, so everything drawn
+    // must have reached the section first.
+    GdiFlush();
+
+    computeTexCoords(surface);
+    const bool uploaded = uploadTexture(surface);
+    surface.destroy();
+    return uploaded;
+}
+
+void OverlayFont::computeTexCoords(const DibSurface& surface) {
+    computeGlyphTexCoords(glyphs, cellWidth, cellHeight, surface.width, surface.height);
+}
+
+bool OverlayFont::uploadTexture(const DibSurface& surface) {
+    std::vector<std::uint8_t> alpha(static_cast<std::size_t>(surface.width) *
+                                    static_cast<std::size_t>(surface.height));
+    surface.copyToLuminance(alpha.data());
+
+    glGenTextures(1, &atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    // Rows of one byte per texel need no unpack alignment here: the width is a power of two of
+    // at least 16, a multiple of every alignment OpenGL allows.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, surface.width, surface.height, 0, GL_ALPHA,
+                 GL_UNSIGNED_BYTE, alpha.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+void OverlayFont::begin() {
+    const HWND window = foregroundWindowQuery();
+    RECT client = {};
+    if (window && GetClientRect(window, &client)) {
+        viewWidth_ = client.right - client.left;
+        viewHeight_ = client.bottom - client.top;
+    }
+
+    glPushAttrib(GL_CURRENT_BIT | GL_LIGHTING_BIT);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, viewWidth_, viewHeight_, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    mapBuffer();
+}
+
+void OverlayFont::setColor(float r, float g, float b, float a) {
+    color = {r, g, b, a};
+}
+
+void OverlayFont::drawText(std::int32_t x, std::int32_t y, const char* text) {
+    layOutText(*this, x, y, text);
+}
+
+void OverlayFont::drawChar(std::int32_t x, std::int32_t y, std::int32_t ch) {
+    // Reported, not fatal: a bad character could come every frame.
+    if (!VANTOREL_CHECK(ch >= CHAR_FIRST && ch <= CHAR_LAST, "gl_font", CheckFailure::Continue)) {
+        return;
+    }
+    appendGlyphQuad(*this, x, y, ch);
+}
+
+void OverlayFont::end() {
+    flush();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void OverlayFont::mapBuffer() {
+    startBatch(*this);
+}
+
+void OverlayFont::flush() {
+    finishBatch(*this);
+}
+
+TextVertex* OverlayFont::mapVertexMemory() {
+    return static_cast<TextVertex*>(glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY));
+}
+
+void OverlayFont::unmapVertexMemory() {
+    glUnmapBuffer(GL_ARRAY_BUFFER); // a lost mapping only loses this batch's text
+}
+
+void OverlayFont::drawBatch() {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(TextVertex));
+    glVertexPointer(2, GL_INT, stride, bufferOffset(offsetof(TextVertex, position)));
+    glTexCoordPointer(2, GL_FLOAT, stride, bufferOffset(offsetof(TextVertex, texCoord)));
+    glColorPointer(4, GL_FLOAT, stride, bufferOffset(offsetof(TextVertex, color)));
+    glDrawArrays(GL_QUADS, 0, quadCount * VERTICES_PER_QUAD);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+}

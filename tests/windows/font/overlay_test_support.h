@@ -1,0 +1,48 @@
+#pragma once
+// What the overlay font tests share: drawing into a hidden test window, and reading back the
+// atlas and the whole frame.
+
+#include "font/gl_font.h"
+#include "gl_test_context.h"
+
+#include <cstdint>
+#include <vector>
+
+// Makes OverlayFont::begin size its projection by `window` (null: as if no window were in
+// front) until the object goes; then the foreground window again.
+class OverlayTarget {
+public:
+    explicit OverlayTarget(HWND window);
+    ~OverlayTarget();
+    OverlayTarget(const OverlayTarget&) = delete;
+    OverlayTarget& operator=(const OverlayTarget&) = delete;
+
+    void retarget(HWND window);
+};
+
+struct AtlasImage {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> alpha; // rows top-down, as the surface was
+
+    std::uint8_t at(std::int32_t x, std::int32_t y) const {
+        return alpha[static_cast<std::size_t>(y) * width + x];
+    }
+};
+
+// The level-0 alpha of the font's atlas texture.
+AtlasImage readAtlas(const OverlayFont& font);
+
+struct FrameImage {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgba8> pixels; // rows top-down
+
+    const Rgba8& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// The whole back buffer, rows from the top of the window.
+FrameImage readFrame(const GlTestContext& context);
+
+// Fills the back buffer with opaque blue.
+void clearToBlue();
