@@ -1,0 +1,52 @@
+#include "app/window_commands.h"
+
+WindowPlacement centredHalfScreen(std::int32_t screenWidth, std::int32_t screenHeight) {
+    const std::int32_t halfWidth = screenWidth / 2;
+    const std::int32_t halfHeight = screenHeight / 2;
+    return {(screenWidth - halfWidth) / 2, (screenHeight - halfHeight) / 2, halfWidth, halfHeight};
+}
+
+KeyCommand keyCommandFor(std::uintptr_t characterCode) {
+    switch (characterCode) {
+    case 8:
+        return KeyCommand::PreviousLightType;
+    case 13:
+        return KeyCommand::TogglePipeline;
+    case 27:
+        return KeyCommand::Close;
+    case 32:
+        return KeyCommand::NextLightType;
+    case 'H':
+    case 'h':
+        return KeyCommand::ToggleHelp;
+    case 'T':
+    case 't':
+        return KeyCommand::ToggleTextures;
+    case 'V':
+    case 'v':
+        return KeyCommand::ToggleVSync;
+    default:
+        return KeyCommand::None;
+    }
+}
+
+LightType nextLightType(LightType type) {
+    const std::int32_t next = static_cast<std::int32_t>(type) + 1;
+    return static_cast<LightType>(next > static_cast<std::int32_t>(LightType::Spot) ? 0 : next);
+}
+
+LightType previousLightType(LightType type) {
+    const std::int32_t previous = static_cast<std::int32_t>(type) - 1;
+    return static_cast<LightType>(previous < 0 ? static_cast<std::int32_t>(LightType::Spot)
+                                               : previous);
+}
+
+ActivationChange activationChangeFor(std::uintptr_t wParam) {
+    if (wParam == 0) {
+        return ActivationChange::Deactivate;
+    }
+    if (wParam == 1 || wParam == 2) {
+        return ActivationChange::Activate;
+    }
+    return ActivationChange::None;
+}

@@ -1,0 +1,241 @@
+"""Runs the real vantorel-demo.exe under Wine on the test session's display, drives it with
+xdotool, and looks at it through screenshots of the display and win-probe.exe on the Win32 side.
+
+The paths come from the environment that CTest sets: VANTOREL_DEMO_EXE, VANTOREL_DATA_DIR,
+VANTOREL_WINE_RUN (the build tree's Wine runner) and VANTOREL_WIN_PROBE.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+DEMO_EXE = os.environ.get("VANTOREL_DEMO_EXE", "")
+DATA_DIR = os.environ.get("VANTOREL_DATA_DIR", "")
+WINE_RUN = os.environ.get("VANTOREL_WINE_RUN", "")
+WIN_PROBE = os.environ.get("VANTOREL_WIN_PROBE", "")
+
+MAIN_CLASS = "GL2WindowClass"
+SCREEN = (1366, 768)
+CLEAR_COLOUR = (77, 128, 230)  # (0.3, 0.5, 0.9)
+
+
+def require_environment(test_case):
+    missing = [name for name, value in (("VANTOREL_DEMO_EXE", DEMO_EXE),
+                                        ("VANTOREL_DATA_DIR", DATA_DIR),
+                                        ("VANTOREL_WINE_RUN", WINE_RUN),
+                                        ("VANTOREL_WIN_PROBE", WIN_PROBE)) if not value]
+    if missing or not os.environ.get("DISPLAY"):
+        test_case.fail("the end-to-end tests run inside tools/test-session through CTest; "
+                       "missing: " + ", ".join(missing + ([] if os.environ.get("DISPLAY")
+                                                          else ["DISPLAY"])))
+
+
+def unescape(text):
+    out = []
+    i = 0
+    while i < len(text):
+        if text[i] == "\\" and i + 1 < len(text):
+            out.append({"n": "\n", "r": "\r", "\\": "\\"}.get(text[i + 1], text[i + 1]))
+            i += 2
+        else:
+            out.append(text[i])
+            i += 1
+    return "".join(out)
+
+
+def probe(*args, timeout=60):
+    """Runs win-probe.exe; returns (exit code, its key=value lines as a dict)."""
+    result = subprocess.run([WINE_RUN, WIN_PROBE] + [str(a) for a in args],
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, timeout=timeout, check=False)
+    values = {}
+    for line in result.stdout.decode("latin-1").splitlines():
+        key, sep, value = line.strip("\r").partition("=")
+        if sep:
+            values[key] = unescape(value)
+    return result.returncode, values
+
+
+def rect(text):
+    return tuple(int(v) for v in text.split(","))
+
+
+class Screenshot:
+    """The whole virtual screen, read with ImageMagick's import as a binary PPM."""
+
+    def __init__(self):
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                              check=True, timeout=60).stdout
+        fields = []
+        position = 0
+        while len(fields) < 4:
+            while data[position:position + 1].isspace():
+                position += 1
+            if data[position:position + 1] == b"#":
+                position = data.index(b"\n", position) + 1
+                continue
+            end = position
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[position:end])
+            position = end
+        position += 1
+        assert fields[0] == b"P6" and fields[3] == b"255", fields
+        self.width = int(fields[1])
+        self.height = int(fields[2])
+        self.pixels = data[position:position + self.width * self.height * 3]
+
+    def pixel(self, x, y):
+        offset = (y * self.width + x) * 3
+        return tuple(self.pixels[offset:offset + 3])
+
+    def region(self, left, top, right, bottom):
+        """The pixels of a rectangle, row by row, as bytes (for comparing two screenshots)."""
+        rows = []
+        for y in range(top, bottom):
+            start = (y * self.width + left) * 3
+            rows.append(self.pixels[start:start + (right - left) * 3])
+        return b"".join(rows)
+
+    def save(self, path):
+        header = b"P6\n%d %d\n255\n" % (self.width, self.height)
+        with open(path + ".ppm", "wb") as handle:
+            handle.write(header + self.pixels)
+        subprocess.run(["convert", path + ".ppm", path], check=False)
+        os.unlink(path + ".ppm")
+
+
+def is_yellow(colour):
+    r, g, b = colour
+    return r >= 200 and g >= 200 and b <= 90
+
+
+def near(colour, expected, tolerance=3):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
+
+
+class DemoRun:
+    """One run of the demo in a working directory of its own (a copy of data/, which a test may
+    change before start()). Everything it starts ends in stop()."""
+
+    def __init__(self, prepare=None):
+        self.directory = tempfile.mkdtemp(prefix="vantorel-e2e-")
+        self.workdir = os.path.join(self.directory, "data")
+        shutil.copytree(DATA_DIR, self.workdir)
+        if prepare:
+            prepare(self.workdir)
+        self.process = None
+        self.output = None
+        self.window = None
+
+    def start(self):
+        self.output = open(os.path.join(self.directory, "output.txt"), "wb")
+        self.process = subprocess.Popen([WINE_RUN, DEMO_EXE], cwd=self.workdir,
+                                        stdin=subprocess.DEVNULL, stdout=self.output,
+                                        stderr=subprocess.STDOUT, start_new_session=True)
+        return self
+
+    def wait_for_window(self, timeout_ms=30000):
+        code, values = probe("window", MAIN_CLASS, timeout_ms)
+        if code != 0:
+            return None
+        self.window = values
+        return values
+
+    def client(self):
+        """The client area in screen coordinates: left, top, right, bottom."""
+        return rect(self.window["client"])
+
+    def refresh_window(self):
+        code, values = probe("window", MAIN_CLASS, 5000)
+        if code == 0:
+            self.window = values
+        return values if code == 0 else None
+
+    def settle(self, seconds=0.6):
+        # Long enough for a few frames, which llvmpipe renders in a few milliseconds each.
+        time.sleep(seconds)
+
+    def key(self, *keys):
+        subprocess.run(["xdotool", "key", "--delay", "80"] + list(keys), check=True, timeout=30)
+        self.settle()
+
+    def drag(self, button, start, end, steps=8):
+        x0, y0 = start
+        x1, y1 = end
+        subprocess.run(["xdotool", "mousemove", str(x0), str(y0)], check=True, timeout=30)
+        time.sleep(0.2)
+        subprocess.run(["xdotool", "mousedown", str(button)], check=True, timeout=30)
+        time.sleep(0.2)
+        for step in range(1, steps + 1):
+            x = x0 + (x1 - x0) * step // steps
+            y = y0 + (y1 - y0) * step // steps
+            subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True, timeout=30)
+            time.sleep(0.05)
+        subprocess.run(["xdotool", "mouseup", str(button)], check=True, timeout=30)
+        self.settle()
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def wait_exit(self, timeout=30):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def cpu_seconds(self):
+        """User plus system time of the demo's process so far (its Wine process keeps the pid)."""
+        with open("/proc/%d/stat" % self.process.pid) as handle:
+            fields = handle.read().rsplit(")", 1)[1].split()
+        ticks = os.sysconf("SC_CLK_TCK")
+        return (int(fields[11]) + int(fields[12])) / ticks
+
+    def log(self):
+        if self.output:
+            self.output.flush()
+        path = os.path.join(self.directory, "output.txt")
+        if not os.path.exists(path):
+            return ""
+        with open(path, "rb") as handle:
+            return handle.read().decode("latin-1")
+
+    def stop(self):
+        if self.process is not None and self.process.poll() is None:
+            probe("close", MAIN_CLASS, timeout=30)
+            if self.wait_exit(10) is None:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait(timeout=30)
+        if self.output:
+            self.output.close()
+        shutil.rmtree(self.directory, ignore_errors=True)
+
+
+class DemoTestCase(unittest.TestCase):
+    """A test case with one demo run, stopped however the test ends."""
+
+    def setUp(self):
+        require_environment(self)
+
+    def launch(self, prepare=None):
+        run = DemoRun(prepare)
+        self.addCleanup(run.stop)
+        run.start()
+        return run
+
+    def launch_and_show(self, prepare=None):
+        run = self.launch(prepare)
+        window = run.wait_for_window()
+        self.assertIsNotNone(window, "the main window did not appear; output:\n" + run.log())
+        run.settle(1.5)
+        return run
+
+    def assertCleanLog(self, run):
+        text = run.log()
+        for marker in ("Unhandled exception", "Unhandled page fault", "winedbg", "check failed"):
+            self.assertNotIn(marker, text)

@@ -1,0 +1,91 @@
+#include "app/window_commands.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WindowPlacement, CentredHalfScreen) {
+    struct Case {
+        std::int32_t screenWidth, screenHeight;
+        WindowPlacement expected;
+    } cases[] = {
+        {1366, 768, {341, 192, 683, 384}},
+        {1920, 1080, {480, 270, 960, 540}},
+        {1025, 767, {256, 192, 512, 383}}, // odd sizes truncate
+        {1, 1, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const WindowPlacement p = centredHalfScreen(c.screenWidth, c.screenHeight);
+        EXPECT_EQ(p.left, c.expected.left) << c.screenWidth;
+        EXPECT_EQ(p.top, c.expected.top) << c.screenHeight;
+        EXPECT_EQ(p.width, c.expected.width) << c.screenWidth;
+        EXPECT_EQ(p.height, c.expected.height) << c.screenHeight;
+    }
+}
+
+TEST(KeyCommands, TableOfCharacters) {
+    struct Case {
+        std::uintptr_t code;
+        KeyCommand command;
+    } cases[] = {
+        {8, KeyCommand::PreviousLightType},
+        {13, KeyCommand::TogglePipeline},
+        {27, KeyCommand::Close},
+        {32, KeyCommand::NextLightType},
+        {'H', KeyCommand::ToggleHelp},
+        {'h', KeyCommand::ToggleHelp},
+        {'T', KeyCommand::ToggleTextures},
+        {'t', KeyCommand::ToggleTextures},
+        {'V', KeyCommand::ToggleVSync},
+        {'v', KeyCommand::ToggleVSync},
+        {'a', KeyCommand::None},
+        {'G', KeyCommand::None},
+        {10, KeyCommand::None},
+        {9, KeyCommand::None},
+        {0, KeyCommand::None},
+        {'H' + 0x10000, KeyCommand::None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keyCommandFor(c.code), c.command) << c.code;
+    }
+}
+
+TEST(KeyCommands, LightTypesCycleBothWays) {
+    EXPECT_EQ(nextLightType(LightType::Directional), LightType::Point);
+    EXPECT_EQ(nextLightType(LightType::Point), LightType::Spot);
+    EXPECT_EQ(nextLightType(LightType::Spot), LightType::Directional);
+    EXPECT_EQ(previousLightType(LightType::Directional), LightType::Spot);
+    EXPECT_EQ(previousLightType(LightType::Point), LightType::Directional);
+    EXPECT_EQ(previousLightType(LightType::Spot), LightType::Point);
+}
+
+TEST(Activation, WholeWParamDecides) {
+    EXPECT_EQ(activationChangeFor(0), ActivationChange::Deactivate);
+    EXPECT_EQ(activationChangeFor(1), ActivationChange::Activate);
+    EXPECT_EQ(activationChangeFor(2), ActivationChange::Activate);
+    // The minimised flag in the high word: no change, whatever the low word says.
+    EXPECT_EQ(activationChangeFor(0x10000), ActivationChange::None);
+    EXPECT_EQ(activationChangeFor(0x10001), ActivationChange::None);
+    EXPECT_EQ(activationChangeFor(0x10002), ActivationChange::None);
+    EXPECT_EQ(activationChangeFor(3), ActivationChange::None);
+}
+
+TEST(ProcessorPin, LowestSetBit) {
+    EXPECT_EQ(lowestProcessorOf(0b1011000), 0b1000u);
+    EXPECT_EQ(lowestProcessorOf(1), 1u);
+    EXPECT_EQ(lowestProcessorOf(0), 0u);
+    EXPECT_EQ(lowestProcessorOf(~std::uintptr_t{0}), 1u);
+    EXPECT_EQ(lowestProcessorOf(std::uintptr_t{1} << (sizeof(std::uintptr_t) * 8 - 1)),
+              std::uintptr_t{1} << (sizeof(std::uintptr_t) * 8 - 1));
+}
+
+TEST(OpenGlVersion, TwoPointZeroOrLater) {
+    EXPECT_TRUE(supportsOpenGl20(2, 0));
+    EXPECT_TRUE(supportsOpenGl20(2, 1));
+    EXPECT_TRUE(supportsOpenGl20(3, 1));
+    EXPECT_TRUE(supportsOpenGl20(4, 5));
+    EXPECT_FALSE(supportsOpenGl20(1, 5));
+    EXPECT_FALSE(supportsOpenGl20(0, 0)); // unreadable version string
+}
+
+} // namespace
