@@ -28,7 +28,9 @@ bool DibSurface::create(std::int32_t newWidth, std::int32_t newHeight) {
     release();
     width = newWidth;
     height = newHeight;
-    pitch = ((width * 32 + 31) / 8) & ~3;
+    // In 64 bits: a picture's claimed size can make width x 32 overflow; such a size then fails
+    // in CreateDIBSection instead.
+    pitch = static_cast<std::int32_t>(((static_cast<std::int64_t>(width) * 32 + 31) / 8) & ~3);
     previousObject = nullptr;
     pixels = nullptr;
 

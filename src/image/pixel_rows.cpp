@@ -16,7 +16,7 @@ std::uint8_t luminanceOf(std::uint8_t blue, std::uint8_t green, std::uint8_t red
 
 void copyLuminance(const std::uint8_t* bgra, std::int32_t width, std::int32_t height,
                    std::int32_t pitch, std::uint8_t* destination) {
-    if (!destination || height <= 0) {
+    if (!bgra || !destination || height <= 0) {
         return;
     }
     for (std::int32_t y = 0; y < height; ++y) {
@@ -36,5 +36,45 @@ void flipRows(std::uint8_t* rows, std::int32_t height, std::int32_t pitch) {
     for (std::int32_t i = 0; i < height; ++i) {
         std::memcpy(rows + rowBytes * static_cast<std::size_t>(i),
                     copy.data() + rowBytes * static_cast<std::size_t>(height - 1 - i), rowBytes);
+    }
+}
+
+namespace {
+
+void widenRow(const std::uint8_t* source, std::int32_t width, std::int32_t bytesPerPixel,
+              std::uint8_t* destination) {
+    for (std::int32_t x = 0; x < width; ++x, source += bytesPerPixel, destination += 4) {
+        if (bytesPerPixel == 3) {
+            destination[0] = source[0];
+            destination[1] = source[1];
+            destination[2] = source[2];
+        } else {
+            destination[0] = source[0];
+            destination[1] = source[0];
+            destination[2] = source[0];
+        }
+        destination[3] = 255;
+    }
+}
+
+} // namespace
+
+void convertToBgra(const std::uint8_t* source, std::int32_t width, std::int32_t height,
+                   std::int32_t bytesPerPixel, std::uint8_t* destination, std::int32_t pitch) {
+    if (!source || !destination || width <= 0 || height <= 0) {
+        return;
+    }
+    if (bytesPerPixel != 1 && bytesPerPixel != 3 && bytesPerPixel != 4) {
+        return;
+    }
+    const std::size_t sourceRow = static_cast<std::size_t>(width) * bytesPerPixel;
+    for (std::int32_t y = 0; y < height; ++y) {
+        const std::uint8_t* from = source + sourceRow * static_cast<std::size_t>(y);
+        std::uint8_t* to = destination + static_cast<std::ptrdiff_t>(y) * pitch;
+        if (bytesPerPixel == 4) {
+            std::memcpy(to, from, sourceRow);
+        } else {
+            widenRow(from, width, bytesPerPixel, to);
+        }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Row and pixel arithmetic of 32-bit BGRA images: luminance and row flipping.
+// Row and pixel arithmetic of 32-bit BGRA images: luminance, row flipping, and the widening of
+// 8-, 24- and 32-bit rows into BGRA.
 
 #include <cstdint>
 
@@ -16,3 +17,10 @@ void copyLuminance(const std::uint8_t* bgra, std::int32_t width, std::int32_t he
 // Reverses the order of `height` rows of `pitch` bytes in place. Needs a temporary copy of the
 // image; if that cannot be had, std::bad_alloc leaves the rows unchanged.
 void flipRows(std::uint8_t* rows, std::int32_t height, std::int32_t pitch);
+
+// Writes a tightly packed top-down image of 1, 3 or 4 bytes per pixel into BGRA rows that start
+// `pitch` bytes apart: 4 bytes are copied as they are, alpha included; 3 bytes (blue, green, red)
+// get alpha 255; 1 byte becomes a grey of that level with alpha 255. Any other pixel size, or a
+// null source or destination, writes nothing.
+void convertToBgra(const std::uint8_t* source, std::int32_t width, std::int32_t height,
+                   std::int32_t bytesPerPixel, std::uint8_t* destination, std::int32_t pitch);
