@@ -16,37 +16,6 @@ void putLittleEndian(Bytes& bytes, std::uint32_t value, int size) {
 
 } // namespace
 
-TempDirectory::TempDirectory() {
-    char base[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, base);
-    static int serial = 0;
-    char name[MAX_PATH] = {};
-    std::snprintf(name, sizeof name, "%svantorel-image-%lu-%lu-%d", base, GetCurrentProcessId(),
-                  GetTickCount(), ++serial);
-    directory_ = name;
-    CreateDirectoryA(directory_.c_str(), nullptr);
-}
-
-TempDirectory::~TempDirectory() {
-    for (const std::string& file : files_) {
-        DeleteFileA(file.c_str());
-    }
-    RemoveDirectoryA(directory_.c_str());
-}
-
-std::string TempDirectory::path(const std::string& name) const {
-    return directory_ + "\\" + name;
-}
-
-std::string TempDirectory::write(const std::string& name, const Bytes& contents) {
-    const std::string full = path(name);
-    std::ofstream out(full, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(contents.data()),
-              static_cast<std::streamsize>(contents.size()));
-    files_.push_back(full);
-    return full;
-}
-
 Bytes makeTga(int width, int height, int pixelDepth, std::uint8_t descriptor,
               const Bytes& storedPixels, std::uint8_t imageType) {
     Bytes file = {0, 0, imageType, 0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -13,7 +13,7 @@ TempDirectory::TempDirectory() {
     // The process id keeps tests that run side by side apart; the sequence number keeps apart two
     // directories of one process.
     static unsigned sequence = 0;
-    const std::string candidate = std::string(base) + "vantorel-shaders-" +
+    const std::string candidate = std::string(base) + "vantorel-test-" +
                                   std::to_string(GetCurrentProcessId()) + "-" +
                                   std::to_string(++sequence);
     if (CreateDirectoryA(candidate.c_str(), nullptr)) {
@@ -39,4 +39,8 @@ std::string TempDirectory::write(const std::string& name, const std::string& byt
     std::ofstream(file, std::ios::binary) << bytes;
     files_.push_back(file);
     return file;
+}
+
+std::string TempDirectory::write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    return write(name, std::string(bytes.begin(), bytes.end()));
 }

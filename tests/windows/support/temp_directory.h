@@ -2,6 +2,7 @@
 // A directory of its own under the user's temporary directory, removed with everything written
 // into it when the object goes.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ public:
     std::string path(const std::string& name) const;
     // Writes bytes, untranslated, to name and returns its full path.
     std::string write(const std::string& name, const std::string& bytes);
+    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes);
+    // The directory itself.
+    const std::string& directory() const { return directory_; }
 
 private:
     std::string directory_;

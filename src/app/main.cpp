@@ -1,0 +1,34 @@
+// Process entry of Vantorel Demo.
+
+#include "app/application.h"
+#include "scene/demo_state.h"
+
+#include <windows.h>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previousInstance*/, LPSTR /*commandLine*/,
+                   int showCommand) {
+    const WNDCLASSEXA windowClass = mainWindowClass(instance);
+    if (!RegisterClassExA(&windowClass)) {
+        return 0;
+    }
+    demoState.mainWindow = createMainWindow(windowClass);
+    if (!demoState.mainWindow) {
+        return 0;
+    }
+    pinToSingleProcessor();
+
+    if (!initApplication()) {
+        // The window was never shown on this path.
+        shutdownApplication();
+        UnregisterClassA(MAIN_WINDOW_CLASS, instance);
+        return 0;
+    }
+    ShowWindow(demoState.mainWindow, showCommand);
+    UpdateWindow(demoState.mainWindow);
+
+    const int exitCode = runMainLoop();
+
+    shutdownApplication();
+    UnregisterClassA(MAIN_WINDOW_CLASS, instance);
+    return exitCode;
+}

@@ -1,0 +1,63 @@
+"""Mouse drags over the real window: left tracks, middle dollies, right orbits."""
+
+import unittest
+
+from demo_harness import CLEAR_COLOUR, DemoTestCase, Screenshot, near
+
+
+class Drags(DemoTestCase):
+
+    def setUp(self):
+        super().setUp()
+        self.run_ = self.launch_and_show()
+        self.left, self.top, self.right, self.bottom = self.run_.client()
+        self.centre = ((self.left + self.right) // 2, (self.top + self.bottom) // 2)
+
+    def cube_box(self, shot):
+        """Bounding box of everything that is not background, below the text block."""
+        xs, ys = [], []
+        for y in range(self.top + 150, self.bottom, 2):
+            for x in range(self.left, self.right, 2):
+                if not near(shot.pixel(x, y), CLEAR_COLOUR, 6):
+                    xs.append(x)
+                    ys.append(y)
+        self.assertTrue(xs, "no cube on screen")
+        return min(xs), min(ys), max(xs), max(ys)
+
+    def test_left_drag_moves_the_cube_with_the_cursor(self):
+        x0, _, x1, _ = self.cube_box(Screenshot())
+        self.run_.drag(1, self.centre, (self.centre[0] + 80, self.centre[1]))
+        moved = self.cube_box(Screenshot())
+        # The scene follows the cursor: the cube moves right, keeping its size.
+        self.assertGreater(moved[0], x0 + 20)
+        self.assertGreater(moved[2], x1 + 20)
+        self.assertLessEqual(abs((moved[2] - moved[0]) - (x1 - x0)), 6)
+
+    def test_middle_drag_changes_the_size_of_the_cube(self):
+        x0, _, x1, _ = self.cube_box(Screenshot())
+        self.run_.drag(2, self.centre, (self.centre[0], self.centre[1] + 40))  # down: closer
+        nearer = self.cube_box(Screenshot())
+        self.assertGreater(nearer[2] - nearer[0], (x1 - x0) + 20)
+        self.run_.drag(2, self.centre, (self.centre[0], self.centre[1] - 120))  # up: farther
+        farther = self.cube_box(Screenshot())
+        self.assertLess(farther[2] - farther[0], (x1 - x0) - 20)
+
+    def test_right_drag_turns_the_cube_in_place(self):
+        start = Screenshot()
+        box = self.cube_box(start)
+        self.run_.drag(3, self.centre, (self.centre[0] + 100, self.centre[1]))  # 30 degrees
+        turned = Screenshot()
+        turned_box = self.cube_box(turned)
+        cx = self.centre[0]
+        cy = self.centre[1]
+        self.assertNotEqual(turned.region(cx - 100, cy - 60, cx + 100, cy + 60),
+                            start.region(cx - 100, cy - 60, cx + 100, cy + 60))
+        # Turned about its own vertical axis, the cube stays where it is, up to the perspective of
+        # the corner that now comes nearer; a track of the same drag moves it over 60 pixels.
+        self.assertLessEqual(abs((turned_box[0] + turned_box[2]) // 2 - (box[0] + box[2]) // 2), 20)
+        # Seen at an angle, the turned cube shows two faces and is wider than one face head-on.
+        self.assertGreater(turned_box[2] - turned_box[0], box[2] - box[0])
+
+
+if __name__ == "__main__":
+    unittest.main()

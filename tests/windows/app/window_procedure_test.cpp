@@ -1,0 +1,232 @@
+#include "app/application.h"
+#include "app/window_procedure.h"
+#include "gl/rendering_context.h"
+#include "scene/camera_navigation.h"
+#include "scene/demo_state.h"
+#include "test_window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The real main window, created hidden by createMainWindow with its registered class.
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        demoState = DemoState{};
+        cameraNavigator = CameraNavigator{};
+        windowClass = mainWindowClass(GetModuleHandleA(nullptr));
+        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        window = createMainWindow(windowClass);
+        ASSERT_NE(window, nullptr);
+        demoState.mainWindow = window;
+    }
+    void TearDown() override {
+        if (IsWindow(window)) {
+            DestroyWindow(window);
+        }
+        pumpPendingMessages();
+        UnregisterClassA(MAIN_WINDOW_CLASS, GetModuleHandleA(nullptr));
+    }
+    LRESULT typeCharacter(WPARAM code) { return SendMessageA(window, WM_CHAR, code, 1); }
+
+    WNDCLASSEXA windowClass = {};
+    HWND window = nullptr;
+};
+
+TEST_F(MainWindow, IsCentredHalfTheScreenAndCannotBeResized) {
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    RECT client;
+    GetClientRect(window, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    EXPECT_EQ(client.right, screenWidth / 2);
+    EXPECT_EQ(client.bottom, screenHeight / 2);
+    EXPECT_EQ(origin.x, (screenWidth - screenWidth / 2) / 2);
+    EXPECT_EQ(origin.y, (screenHeight - screenHeight / 2) / 2);
+    EXPECT_EQ(demoState.windowWidth, screenWidth / 2);
+    EXPECT_EQ(demoState.windowHeight, screenHeight / 2);
+
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX | WS_VISIBLE), 0);
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
+              WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_OVERLAPPEDWINDOW, WS_EX_OVERLAPPEDWINDOW);
+    char title[64] = {};
+    GetWindowTextA(window, title, sizeof title);
+    EXPECT_STREQ(title, "Vantorel Demo");
+    EXPECT_EQ(GetClassLongA(window, GCL_STYLE), CS_OWNDC | CS_HREDRAW | CS_VREDRAW);
+}
+
+TEST_F(MainWindow, LightTypeKeysCycleAndTheLightFollowsAtOnce) {
+    struct Step {
+        WPARAM key;
+        LightType type;
+        float lightW;
+    } steps[] = {
+        {' ', LightType::Spot, 1.0f},      {' ', LightType::Directional, 0.0f},
+        {8, LightType::Spot, 1.0f},        {8, LightType::Point, 1.0f},
+        {8, LightType::Directional, 0.0f}, {' ', LightType::Point, 1.0f},
+    };
+    demoState.eye = {0.5f, 0.25f, 6.0f};
+    for (const Step& step : steps) {
+        typeCharacter(step.key);
+        EXPECT_EQ(demoState.lightType, step.type) << step.key;
+        EXPECT_EQ(demoState.lightPosition.w, step.lightW);
+        EXPECT_EQ(demoState.lightPosition.z, step.lightW == 1.0f ? 6.0f : 1.0f);
+    }
+}
+
+TEST_F(MainWindow, ToggleKeysActInBothCases) {
+    struct Case {
+        WPARAM key;
+        bool DemoState::*field;
+    } cases[] = {
+        {'H', &DemoState::showHelp},        {'h', &DemoState::showHelp},
+        {'T', &DemoState::disableTextures}, {'t', &DemoState::disableTextures},
+        {13, &DemoState::useShaders},
+    };
+    for (const Case& c : cases) {
+        const bool before = demoState.*c.field;
+        typeCharacter(c.key);
+        EXPECT_NE(demoState.*c.field, before) << c.key;
+        typeCharacter(c.key);
+        EXPECT_EQ(demoState.*c.field, before) << c.key;
+    }
+    // Any other letter changes nothing.
+    const DemoState before = demoState;
+    for (WPARAM key : {WPARAM('a'), WPARAM('Z'), WPARAM('x'), WPARAM(10), WPARAM(9)}) {
+        typeCharacter(key);
+    }
+    EXPECT_EQ(demoState.showHelp, before.showHelp);
+    EXPECT_EQ(demoState.disableTextures, before.disableTextures);
+    EXPECT_EQ(demoState.useShaders, before.useShaders);
+    EXPECT_EQ(demoState.lightType, before.lightType);
+}
+
+TEST_F(MainWindow, DestroyPostsQuitWithZeroAndReturnsZero) {
+    EXPECT_EQ(mainWindowProc(window, WM_DESTROY, 0, 0), 0);
+    MSG message = {};
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 0u);
+}
+
+TEST_F(MainWindow, EscapeClosesTheWindowAndQuitsWithZero) {
+    typeCharacter(27);
+    EXPECT_TRUE(IsWindow(window)); // posted, not sent
+    MSG message = {};
+    bool quit = false;
+    while (!quit && GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    // GetMessageA returns 0 for the quit message.
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(message.wParam, 0u);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(MainWindow, SizeAndActivationMessages) {
+    SendMessageA(window, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(0, 0));
+    EXPECT_EQ(demoState.windowWidth, 0);
+    EXPECT_EQ(demoState.windowHeight, 0);
+    SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(640, 480));
+    EXPECT_EQ(demoState.windowWidth, 640);
+    EXPECT_EQ(demoState.windowHeight, 480);
+
+    SendMessageA(window, WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    EXPECT_TRUE(demoState.isActive);
+    SendMessageA(window, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0); // minimised flag: no change
+    EXPECT_TRUE(demoState.isActive);
+    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(demoState.isActive);
+    SendMessageA(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 1), 0);
+    EXPECT_FALSE(demoState.isActive);
+    SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(demoState.isActive);
+}
+
+TEST_F(MainWindow, MouseMessagesReachCameraNavigation) {
+    SendMessageA(window, WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(50, 50));
+    EXPECT_EQ(GetCapture(), window);
+    SendMessageA(window, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(50, 25));
+    EXPECT_FLOAT_EQ(demoState.eye.z, 4.5f);
+    EXPECT_FLOAT_EQ(demoState.lightPosition.z, 4.5f);
+    SendMessageA(window, WM_MBUTTONUP, 0, MAKELPARAM(50, 25));
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The procedure's result is DefWindowProcA's for everything but WM_DESTROY. WM_GETTEXTLENGTH
+// shows it: only the default handling knows the title.
+TEST_F(MainWindow, MessagesArePassedOnToTheDefaultProcedure) {
+    EXPECT_EQ(mainWindowProc(window, WM_GETTEXTLENGTH, 0, 0), 13); // "Vantorel Demo"
+    EXPECT_EQ(mainWindowProc(window, WM_NCHITTEST, 0, MAKELPARAM(-5000, -5000)),
+              DefWindowProcA(window, WM_NCHITTEST, 0, MAKELPARAM(-5000, -5000)));
+    // Only the default procedure stores a title.
+    mainWindowProc(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Passed on"));
+    char title[32] = {};
+    GetWindowTextA(window, title, sizeof title);
+    EXPECT_STREQ(title, "Passed on");
+}
+
+TEST_F(MainWindow, VKeyTogglesVerticalSyncThroughTheDriver) {
+    createRenderingContext();
+    ASSERT_FALSE(demoState.vsyncEnabled);
+    typeCharacter('v');
+    const bool hasSwapControl = demoState.vsyncEnabled;
+    typeCharacter('V');
+    EXPECT_FALSE(demoState.vsyncEnabled);
+    // Wine offers WGL_EXT_swap_control: the first press must have switched it on.
+    EXPECT_TRUE(hasSwapControl);
+    destroyRenderingContext();
+}
+
+TEST_F(MainWindow, FullScreenAndBackRestoresTheSavedForm) {
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    const LONG exStyle = GetWindowLongA(window, GWL_EXSTYLE);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const int clientWidth = demoState.windowWidth;
+    const int clientHeight = demoState.windowHeight;
+
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    EXPECT_TRUE(demoState.isFullscreen);
+    EXPECT_EQ(demoState.windowWidth, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(demoState.windowHeight, GetSystemMetrics(SM_CYSCREEN));
+    RECT full;
+    GetWindowRect(window, &full);
+    EXPECT_EQ(full.left, 0);
+    EXPECT_EQ(full.top, 0);
+    EXPECT_EQ(full.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(full.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(GetWindowLongA(window, GWL_STYLE) & ~WS_VISIBLE,
+              static_cast<LONG>(WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
+    EXPECT_NE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_TRUE(demoState.useShaders); // ALT+ENTER is no ENTER
+
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    EXPECT_FALSE(demoState.isFullscreen);
+    RECT restored;
+    GetWindowRect(window, &restored);
+    EXPECT_EQ(restored.left, frame.left);
+    EXPECT_EQ(restored.top, frame.top);
+    EXPECT_EQ(restored.right, frame.right);
+    EXPECT_EQ(restored.bottom, frame.bottom);
+    // The saved style had no WS_VISIBLE; the restoring SetWindowPos shows the window.
+    EXPECT_EQ(GetWindowLongA(window, GWL_STYLE) & ~WS_VISIBLE, style);
+    EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE), exStyle);
+    EXPECT_EQ(demoState.windowWidth, clientWidth);
+    EXPECT_EQ(demoState.windowHeight, clientHeight);
+}
+
+TEST_F(MainWindow, EveryAutoRepeatedAltEnterToggles) {
+    for (int press = 1; press <= 3; ++press) {
+        SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, (1 << 29) | (1 << 30));
+        EXPECT_EQ(demoState.isFullscreen, press % 2 == 1);
+    }
+    SendMessageA(window, WM_SYSKEYDOWN, 'A', 1 << 29); // another ALT key: nothing
+    EXPECT_TRUE(demoState.isFullscreen);
+}
+
+} // namespace
