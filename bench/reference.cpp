@@ -1,0 +1,81 @@
+// The benchmark's reference: the demo's window and pixel format with the cheapest frame there is.
+// It registers a class of the demo's style, makes the same centred half-screen window, asks for
+// the same multisampled pixel format with vertical sync off, and then only clears colour and depth
+// and swaps. Its frame rate is the upper bound for the demo's window on this driver. ESC or the
+// close box ends it.
+//
+// With the argument --pinned it first restricts its thread to one processor, as the demo does.
+// A software rasteriser such as Mesa's llvmpipe starts its worker threads from the thread that
+// creates the context, so they inherit that restriction: this shows what it costs.
+
+#include "app/application.h"
+#include "app/startup_error.h"
+#include "gl/rendering_context.h"
+#include "scene/demo_state.h"
+
+#include <windows.h>
+
+#include <GL/gl.h>
+
+namespace {
+
+LRESULT CALLBACK referenceWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_CHAR:
+        if (wParam == 27) {
+            PostMessageA(window, WM_CLOSE, 0, 0);
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
+    WNDCLASSEXA windowClass = mainWindowClass(instance);
+    windowClass.lpfnWndProc = referenceWindowProc;
+    windowClass.lpszClassName = "VantorelReferenceClass";
+    if (!RegisterClassExA(&windowClass)) {
+        return 1;
+    }
+    demoState.mainWindow = createMainWindow(windowClass);
+    if (!demoState.mainWindow) {
+        return 1;
+    }
+    SetWindowTextA(demoState.mainWindow, "Vantorel Reference");
+    if (lstrcmpA(commandLine, "--pinned") == 0) {
+        pinToSingleProcessor();
+    }
+    try {
+        createRenderingContext();
+    } catch (const StartupError& error) {
+        MessageBoxA(nullptr, error.what(), "Error", MB_ICONERROR);
+        destroyRenderingContext();
+        return 1;
+    }
+    ShowWindow(demoState.mainWindow, showCommand);
+    UpdateWindow(demoState.mainWindow);
+
+    MSG message = {};
+    for (;;) {
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                destroyRenderingContext();
+                UnregisterClassA(windowClass.lpszClassName, instance);
+                return static_cast<int>(message.wParam);
+            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        glViewport(0, 0, demoState.windowWidth, demoState.windowHeight);
+        glClearColor(0.3f, 0.5f, 0.9f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SwapBuffers(mainDeviceContext);
+    }
+}
