@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,11 @@ struct ModeCase {
     std::int32_t buttonsDown;
     bool lastReleaseFreesCapture;
 };
+
+// Keeps the case's bytes out of test listings.
+void PrintTo(const ModeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 constexpr unsigned L = KEY_STATE_LEFT_BUTTON;
 constexpr unsigned R = KEY_STATE_RIGHT_BUTTON;

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -131,6 +131,11 @@ struct FailureCase {
     std::string message;
     bool followedByLog;
 };
+
+// Keeps the case's bytes out of test listings.
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const std::string REMOVE = "remove";
 
