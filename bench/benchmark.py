@@ -41,10 +41,19 @@ def peak_memory_kib(pid):
     return 0
 
 
-# After its main measurement the demo is measured in the other states its keys select, to show
-# where the frame time goes: (key pressed, state reached).
-DEMO_PHASES = [("t", "shaders, no texture"), ("Return", "fixed function, no texture"),
-               ("t", "fixed function, texture")]
+# After its main measurement the demo is measured in the other states its keys and a right drag
+# select, to show where the frame time goes: (xdotool commands, state reached). The drag starts at
+# the centre of the 683 x 384 client area of a 1366 x 768 screen and turns the cube by 21 degrees
+# about its vertical axis and 15 about the horizontal one.
+TURN = [["mousemove", "682", "384"], ["mousedown", "3"], ["mousemove", "717", "409"],
+        ["mousemove", "752", "434"], ["mouseup", "3"]]
+DEMO_PHASES = [
+    ([["key", "t"]], "shaders, no texture"),
+    ([["key", "Return"]], "fixed function, no texture"),
+    ([["key", "t"]], "fixed function, texture"),
+    ([["key", "Return"]] + TURN, "turned: shaders, texture"),
+    ([["key", "t"]], "turned: shaders, no texture"),
+]
 PHASE_SECONDS = 4.0
 
 
@@ -74,8 +83,10 @@ def run_once(command, title, workdir, seconds, phases=()):
         time.sleep(seconds)
         main_end = time.monotonic()
         phase_windows = []
-        for key, _ in phases:
-            subprocess.run(["xdotool", "key", key], check=False)
+        for commands, _ in phases:
+            for command in commands:
+                subprocess.run(["xdotool"] + command, check=False)
+                time.sleep(0.05)
             start = time.monotonic() + 1.5  # the first line after a key still mixes both states
             time.sleep(PHASE_SECONDS)
             phase_windows.append((start, time.monotonic()))
@@ -146,7 +157,7 @@ def main():
         print("%s  %s" % ("met   " if met else "MISSED", text))
     print("        frame rate demo / pinned reference = %.2f" % pinned_ratio)
     print()
-    print("demo, by state (keys T and ENTER):")
+    print("demo, by state (keys T and ENTER, and a right drag):")
     print("  %-30s %8.1f fps" % ("shaders, texture (start state)", demo["fps"]))
     for index, (_, state) in enumerate(DEMO_PHASES):
         rates = [rate for run in results["demo"] for rate in run["phases"][index]]

@@ -123,10 +123,13 @@ class DemoRun:
     """One run of the demo in a working directory of its own (a copy of data/, which a test may
     change before start()). Everything it starts ends in stop()."""
 
-    def __init__(self, prepare=None):
+    def __init__(self, prepare=None, exe=None, workdir=None):
+        """Runs `exe` (the built demo by default) in `workdir`, or in a fresh copy of data/."""
         self.directory = tempfile.mkdtemp(prefix="vantorel-e2e-")
-        self.workdir = os.path.join(self.directory, "data")
-        shutil.copytree(DATA_DIR, self.workdir)
+        self.exe = exe or DEMO_EXE
+        self.workdir = workdir or os.path.join(self.directory, "data")
+        if not workdir:
+            shutil.copytree(DATA_DIR, self.workdir)
         if prepare:
             prepare(self.workdir)
         self.process = None
@@ -135,7 +138,7 @@ class DemoRun:
 
     def start(self):
         self.output = open(os.path.join(self.directory, "output.txt"), "wb")
-        self.process = subprocess.Popen([WINE_RUN, DEMO_EXE], cwd=self.workdir,
+        self.process = subprocess.Popen([WINE_RUN, self.exe], cwd=self.workdir,
                                         stdin=subprocess.DEVNULL, stdout=self.output,
                                         stderr=subprocess.STDOUT, start_new_session=True)
         return self
@@ -222,14 +225,14 @@ class DemoTestCase(unittest.TestCase):
     def setUp(self):
         require_environment(self)
 
-    def launch(self, prepare=None):
-        run = DemoRun(prepare)
+    def launch(self, prepare=None, exe=None, workdir=None):
+        run = DemoRun(prepare, exe, workdir)
         self.addCleanup(run.stop)
         run.start()
         return run
 
-    def launch_and_show(self, prepare=None):
-        run = self.launch(prepare)
+    def launch_and_show(self, prepare=None, exe=None, workdir=None):
+        run = self.launch(prepare, exe, workdir)
         window = run.wait_for_window()
         self.assertIsNotNone(window, "the main window did not appear; output:\n" + run.log())
         run.settle(1.5)
