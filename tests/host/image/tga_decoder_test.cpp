@@ -1,6 +1,8 @@
 #include "image/pixel_rows.h"
 #include "image/tga_decoder.h"
 
+#include "pixel_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // A TGA file put together field by field.
 struct TgaFile {
@@ -54,24 +54,6 @@ struct TgaFile {
     static std::uint8_t low(std::uint16_t value) { return static_cast<std::uint8_t>(value); }
     static std::uint8_t high(std::uint16_t value) { return static_cast<std::uint8_t>(value >> 8); }
 };
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
-
-// Pixels as they are stored: blue, green, red.
-const Bytes BLUE = {255, 0, 0};
-const Bytes GREEN = {0, 255, 0};
-const Bytes RED = {0, 0, 255};
-const Bytes WHITE = {255, 255, 255};
-
-Bytes opaque(const Bytes& bgr) {
-    return concat({bgr, {255}});
-}
 
 // The decoded picture as 32-bit BGRA rows, top row first; empty when the file is refused.
 Bytes decodeToBgra(const Bytes& file, TgaResult expected = TgaResult::Decoded) {

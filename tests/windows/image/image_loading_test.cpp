@@ -2,6 +2,8 @@
 
 #include "image_test_files.h"
 
+#include "pixel_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,24 +16,6 @@ namespace {
 Bytes surfaceBytes(const DibSurface& surface) {
     return Bytes(surface.pixels,
                  surface.pixels + static_cast<std::size_t>(surface.pitch) * surface.height);
-}
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
-}
-
-// Stored pixels: blue, green, red.
-const Bytes BLUE = {255, 0, 0};
-const Bytes GREEN = {0, 255, 0};
-const Bytes RED = {0, 0, 255};
-const Bytes WHITE = {255, 255, 255};
-
-Bytes opaque(const Bytes& bgr) {
-    return concat({bgr, {255}});
 }
 
 // True when nothing holds the file open any more.

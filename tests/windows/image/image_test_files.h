@@ -2,13 +2,12 @@
 // Files the image tests write for themselves: small TGA and BMP files put together byte by byte,
 // written into a TempDirectory.
 
+#include "pixel_bytes.h"
 #include "temp_directory.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-using Bytes = std::vector<std::uint8_t>;
 
 // An uncompressed true-colour TGA (image type 2) with the given stored pixel bytes.
 Bytes makeTga(int width, int height, int pixelDepth, std::uint8_t descriptor,
