@@ -15,9 +15,9 @@ ScreenPoint screenCursor(HWND window, LPARAM lParam) {
 }
 
 void pressButton(HWND window, MouseButton button, LPARAM lParam) {
+    cameraNavigator.buttonDown(button, screenCursor(window, lParam));
     // Captured on every press, so a drag keeps its messages when the cursor leaves the window.
     SetCapture(window);
-    cameraNavigator.buttonDown(button, screenCursor(window, lParam));
 }
 
 } // namespace

@@ -34,7 +34,7 @@ class StartupFailures(DemoTestCase):
 
     def expect_failure(self, prepare, message, exact=True):
         run = self.launch(prepare)
-        code, box = probe("msgbox", 30000)
+        code, box = probe("msgbox", 30000, MAIN_CLASS)
         self.assertEqual(code, 0, "no message box; output:\n" + run.log())
         self.assertEqual(box["caption"], "Error")
         self.assertEqual(box["owner"], "0")
@@ -42,9 +42,10 @@ class StartupFailures(DemoTestCase):
             self.assertEqual(box["text"], PREFIX + message)
         else:
             self.assertTrue(box["text"].startswith(PREFIX + message), box["text"])
-        # OK was pressed: the program ends with 0, and its main window never showed.
+        # While the box was up the main window existed but was not shown.
+        self.assertEqual(box["classvisible"], "0")
+        # OK was pressed: the program ends with 0.
         self.assertEqual(run.wait_exit(30), 0)
-        self.assertEqual(probe("window", MAIN_CLASS, 0)[1].get("found"), "0")
         self.assertCleanLog(run)
         return box["text"]
 

@@ -3,7 +3,8 @@
 //
 //   win-probe window CLASS TIMEOUT_MS   waits for a visible window of CLASS; prints its properties
 //   win-probe nowindow CLASS            succeeds when no window of CLASS exists
-//   win-probe msgbox TIMEOUT_MS         waits for a message box; prints it and presses OK
+//   win-probe msgbox TIMEOUT_MS [CLASS] waits for a message box; prints it (and whether a visible
+//                                       window of CLASS exists meanwhile) and presses OK
 //   win-probe close CLASS               sends the window the close-box command (SC_CLOSE)
 //   win-probe focus SECONDS             shows a window of its own that takes the activation
 //
@@ -93,7 +94,7 @@ BOOL CALLBACK findMessageBox(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
-int answerMessageBox(DWORD timeoutMs) {
+int answerMessageBox(DWORD timeoutMs, const char* alsoLookFor) {
     const DWORD start = GetTickCount();
     BoxSearch search = {nullptr};
     while (!search.found) {
@@ -115,6 +116,10 @@ int answerMessageBox(DWORD timeoutMs) {
     std::printf("caption=%s\n", escaped(caption).c_str());
     std::printf("text=%s\n", escaped(text).c_str());
     std::printf("owner=%d\n", GetWindow(search.found, GW_OWNER) != nullptr ? 1 : 0);
+    if (alsoLookFor) {
+        HWND other = FindWindowA(alsoLookFor, nullptr);
+        std::printf("classvisible=%d\n", other && IsWindowVisible(other) ? 1 : 0);
+    }
     std::fflush(stdout);
     PostMessageA(search.found, WM_COMMAND, IDOK, 0);
     return 0;
@@ -164,8 +169,9 @@ int main(int argc, char** argv) {
     if (command == "nowindow" && argc == 3) {
         return FindWindowA(argv[2], nullptr) == nullptr ? 0 : 1;
     }
-    if (command == "msgbox" && argc == 3) {
-        return answerMessageBox(static_cast<DWORD>(std::atoi(argv[2])));
+    if (command == "msgbox" && (argc == 3 || argc == 4)) {
+        return answerMessageBox(static_cast<DWORD>(std::atoi(argv[2])),
+                                argc == 4 ? argv[3] : nullptr);
     }
     if (command == "close" && argc == 3) {
         return closeWindow(argv[2]);

@@ -220,6 +220,42 @@ TEST_F(MainWindow, FullScreenAndBackRestoresTheSavedForm) {
     EXPECT_EQ(demoState.windowHeight, clientHeight);
 }
 
+TEST_F(MainWindow, LosingTheActivationMinimisesOnlyAFullScreenWindow) {
+    SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0);
+    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(IsIconic(window));
+    EXPECT_FALSE(demoState.isActive);
+
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    ASSERT_TRUE(demoState.isFullscreen);
+    SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(demoState.isActive);
+    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_TRUE(IsIconic(window));
+    EXPECT_FALSE(demoState.isActive);
+    EXPECT_TRUE(demoState.isFullscreen); // restored, it is still full screen
+}
+
+TEST_F(MainWindow, SystemKeysArePassedOnToo) {
+    // ALT+F4 is the default procedure's: it closes the window only if the message reached it.
+    SendMessageA(window, WM_SYSKEYDOWN, VK_F4, 1 << 29);
+    pumpPendingMessages();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(demoState.isFullscreen);
+}
+
+TEST_F(MainWindow, QuitFoundWhileDrainingEndsTheLoopAtOnce) {
+    // A quit message posted to the thread queues in order, ahead of the message behind it.
+    PostThreadMessageA(GetCurrentThreadId(), WM_QUIT, 7, 0);
+    PostMessageA(window, WM_CHAR, 'h', 0);
+    demoState.isActive = false;
+    EXPECT_EQ(runMainLoop(), 7);
+    EXPECT_FALSE(demoState.showHelp); // the character behind the quit was not dispatched
+    MSG message = {};
+    ASSERT_TRUE(PeekMessageA(&message, window, WM_CHAR, WM_CHAR, PM_REMOVE));
+    EXPECT_EQ(message.wParam, static_cast<WPARAM>('h'));
+}
+
 TEST_F(MainWindow, EveryAutoRepeatedAltEnterToggles) {
     for (int press = 1; press <= 3; ++press) {
         SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, (1 << 29) | (1 << 30));
