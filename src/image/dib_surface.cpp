@@ -34,6 +34,11 @@ bool DibSurface::create(std::int32_t newWidth, std::int32_t newHeight) {
     previousObject = nullptr;
     pixels = nullptr;
 
+    // A negative height would make the section bottom-up, against every reader of the rows; a
+    // picture that claims such a size is refused like one no section can hold.
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
     dc = CreateCompatibleDC(nullptr);
     if (!dc) {
         return false;

@@ -136,9 +136,13 @@ TEST(DibSurface, GoingOutOfScopeReleasesASelectedSection) {
 }
 
 TEST(DibSurface, CreateFailsCleanlyForASizeNoSectionCanHave) {
-    for (const std::int32_t width : {0, 0x7FFFFFFF}) {
+    const struct {
+        std::int32_t width, height;
+    } sizes[] = {{0, 1}, {0x7FFFFFFF, 1}, {3, -2}, {-3, 2}, {2, 0}};
+    for (const auto& size : sizes) {
+        const std::int32_t width = size.width;
         DibSurface surface;
-        EXPECT_FALSE(surface.create(width, 1)) << width;
+        EXPECT_FALSE(surface.create(size.width, size.height)) << width << " x " << size.height;
         EXPECT_EQ(surface.dc, nullptr) << width;
         EXPECT_EQ(surface.bitmap, nullptr) << width;
         EXPECT_EQ(surface.pixels, nullptr) << width;
