@@ -49,11 +49,6 @@ std::uint32_t systemVersion() {
     return GetVersion();
 }
 
-// A buffer offset in the form the gl*Pointer functions take while a buffer is bound.
-const GLvoid* bufferOffset(std::size_t offset) {
-    return reinterpret_cast<const GLvoid*>(static_cast<std::uintptr_t>(offset));
-}
-
 } // namespace
 
 OverlayFont::OverlayFont() {

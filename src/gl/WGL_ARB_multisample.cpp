@@ -2,8 +2,8 @@
 
 #include "app/check.h"
 #include "gl/multisample_search.h"
+#include "gl/opengl.h"
 #include "gl/pixel_format_descriptor.h"
-#include "gl/wgl_function.h"
 #include "scene/demo_state.h"
 
 PfnChoosePixelFormatARB pfnChoosePixelFormatARB = nullptr;
@@ -21,7 +21,7 @@ bool dummyQuitPending = false; // the hidden window's WM_DESTROY posted a quit n
 bool resolveChoosePixelFormat() {
     if (!pfnChoosePixelFormatARB) {
         pfnChoosePixelFormatARB =
-            lookUpWglFunction<PfnChoosePixelFormatARB>("wglChoosePixelFormatARB");
+            lookUpEntryPoint<PfnChoosePixelFormatARB>("wglChoosePixelFormatARB");
     }
     // A driver without WGL_ARB_pixel_format is no reason to stop: the main window falls back to
     // an ordinary pixel format.

@@ -37,9 +37,7 @@ bool resolve(Pointer& pointer, const char* name, const char* checkText) {
     if (pointer) {
         return true;
     }
-    // Through void(*)(), the one function pointer type that converts to any other without a
-    // warning about incompatible signatures.
-    pointer = reinterpret_cast<Pointer>(reinterpret_cast<void (*)()>(entryPointLookup(name)));
+    pointer = lookUpEntryPoint<Pointer>(name);
     if (pointer) {
         return true;
     }

@@ -14,6 +14,7 @@
 #include <GL/gl.h>
 
 #include <cstddef>
+#include <cstdint>
 
 using GLchar = char;
 using GLsizeiptr = std::ptrdiff_t;
@@ -137,3 +138,17 @@ void glUniform1i(GLint location, GLint v0);
 // How a name becomes an address: wglGetProcAddress, unless a test counts the lookups.
 using EntryPointLookup = PROC(WINAPI*)(LPCSTR name);
 extern EntryPointLookup entryPointLookup;
+
+// The driver's function `name` (an OpenGL or WGL extension function) as a `Pointer`, found through
+// entryPointLookup while a context is current; null when the driver does not have it.
+template <typename Pointer>
+Pointer lookUpEntryPoint(const char* name) {
+    // Through void(*)(), which converts to any other function pointer type without a warning
+    // about incompatible signatures.
+    return reinterpret_cast<Pointer>(reinterpret_cast<void (*)()>(entryPointLookup(name)));
+}
+
+// A byte offset into the bound array buffer, in the form the gl*Pointer functions take it.
+inline const void* bufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}

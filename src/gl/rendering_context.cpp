@@ -6,7 +6,6 @@
 #include "gl/gl_version.h"
 #include "gl/opengl.h"
 #include "gl/pixel_format_descriptor.h"
-#include "gl/wgl_function.h"
 #include "scene/demo_state.h"
 
 HDC mainDeviceContext = nullptr;
@@ -33,7 +32,7 @@ const char* glString(GLenum name) {
 // the function up again.
 const char* wglExtensionString() {
     const auto getExtensionsString =
-        lookUpWglFunction<PfnGetExtensionsStringARB>("wglGetExtensionsStringARB");
+        lookUpEntryPoint<PfnGetExtensionsStringARB>("wglGetExtensionsStringARB");
     return getExtensionsString ? getExtensionsString(wglGetCurrentDC()) : nullptr;
 }
 
@@ -124,7 +123,7 @@ void destroyRenderingContext() {
 void setVSync(bool enabled) {
     if (!swapIntervalLookedUp) {
         swapIntervalLookedUp = true;
-        pfnSwapIntervalEXT = lookUpWglFunction<PfnSwapIntervalEXT>("wglSwapIntervalEXT");
+        pfnSwapIntervalEXT = lookUpEntryPoint<PfnSwapIntervalEXT>("wglSwapIntervalEXT");
     }
     if (!pfnSwapIntervalEXT) {
         return;

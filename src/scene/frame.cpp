@@ -55,11 +55,6 @@ void useLightingProgram(LightType type) {
     }
 }
 
-// A byte offset into the bound array buffer, as the array pointer functions take it.
-const void* bufferOffset(int bytes) {
-    return reinterpret_cast<const void*>(static_cast<std::intptr_t>(bytes));
-}
-
 } // namespace
 
 void renderFrame() {

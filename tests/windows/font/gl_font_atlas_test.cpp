@@ -52,8 +52,8 @@ GLint textureParameter(GLuint texture, GLenum name) {
 }
 
 GLint bufferParameter(GLuint buffer, GLenum name) {
-    const auto getBufferParameteriv = reinterpret_cast<PfnGetBufferParameteriv>(
-        reinterpret_cast<void (*)()>(wglGetProcAddress("glGetBufferParameteriv")));
+    const auto getBufferParameteriv =
+        lookUpEntryPoint<PfnGetBufferParameteriv>("glGetBufferParameteriv");
     GLint value = 0;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     getBufferParameteriv(GL_ARRAY_BUFFER, name, &value);
@@ -62,8 +62,7 @@ GLint bufferParameter(GLuint buffer, GLenum name) {
 }
 
 bool isBuffer(GLuint buffer) {
-    const auto isBufferFunction = reinterpret_cast<PfnIsBuffer>(
-        reinterpret_cast<void (*)()>(wglGetProcAddress("glIsBuffer")));
+    const auto isBufferFunction = lookUpEntryPoint<PfnIsBuffer>("glIsBuffer");
     return isBufferFunction(buffer) != GL_FALSE;
 }
 

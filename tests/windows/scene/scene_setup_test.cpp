@@ -24,18 +24,16 @@ std::string readDataFile(const char* name) {
     return bytes.str();
 }
 
-// glIsBuffer is OpenGL 1.5 and the program never needs it; the test looks it up itself.
+// glIsBuffer and glIsProgram, which the program itself never needs; the test looks them up.
+using IsObject = GLboolean(APIENTRY*)(GLuint);
+
 bool isBuffer(GLuint name) {
-    using IsBuffer = GLboolean(APIENTRY*)(GLuint);
-    const auto function =
-        reinterpret_cast<IsBuffer>(reinterpret_cast<void (*)()>(wglGetProcAddress("glIsBuffer")));
+    const auto function = lookUpEntryPoint<IsObject>("glIsBuffer");
     return function && function(name) == GL_TRUE;
 }
 
 bool isProgram(GLuint name) {
-    using IsProgram = GLboolean(APIENTRY*)(GLuint);
-    const auto function =
-        reinterpret_cast<IsProgram>(reinterpret_cast<void (*)()>(wglGetProcAddress("glIsProgram")));
+    const auto function = lookUpEntryPoint<IsObject>("glIsProgram");
     return function && function(name) == GL_TRUE;
 }
 

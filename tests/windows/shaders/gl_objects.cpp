@@ -8,7 +8,7 @@ using PfnIsObject = GLboolean(APIENTRY*)(GLuint name);
 
 // glIsShader and glIsProgram, which the program itself never needs.
 PfnIsObject lookUp(const char* name) {
-    return reinterpret_cast<PfnIsObject>(reinterpret_cast<void (*)()>(wglGetProcAddress(name)));
+    return lookUpEntryPoint<PfnIsObject>(name);
 }
 
 GLuint compiled(GLenum type, const std::string& source) {

@@ -29,10 +29,6 @@ constexpr CubeVertex CUBE[24] = {
     {{-1, 1, 1}, {1, 1}, {-1, 0, 0}},   {{-1, 1, -1}, {0, 1}, {-1, 0, 0}},
 };
 
-const void* bufferOffset(std::size_t offset) {
-    return reinterpret_cast<const void*>(offset);
-}
-
 void setLightColours(const LightColours& light) {
     glLightfv(GL_LIGHT0, GL_AMBIENT, light.ambient.data());
     glLightfv(GL_LIGHT0, GL_DIFFUSE, light.diffuse.data());
