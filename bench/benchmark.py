@@ -191,10 +191,10 @@ def goals(summary):
     checks = []
     for name, label, _, _ in STATES:
         value = ratio(summary, "demo", "same work", name)
-        checks.append(("demo / same work, %s = %.2f (goal >= 0.95)" % (label, value),
+        checks.append(("demo / same work, %s = %.3f (goal >= 0.95)" % (label, value),
                        value >= 0.95))
     value = ratio(summary, "demo", "bare loop", "start")
-    checks.append(("demo / bare loop, start state = %.2f (goal >= 0.40)" % value, value >= 0.40))
+    checks.append(("demo / bare loop, start state = %.3f (goal >= 0.40)" % value, value >= 0.40))
     demo, bare = summary["demo"]["start"], summary["bare loop"]["start"]
     startup = demo["startup"] - bare["startup"]
     checks.append(("start-up, demo - bare loop = %+.2f s (goal <= +0.50 s)" % startup,
