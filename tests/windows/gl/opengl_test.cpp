@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Values, OpenGlEntryPointsAnswerChild, ::testing::Values
                          });
 
 TEST(OpenGlEntryPointsFailure, UnresolvedFunctionIsReportedAndEndsTheProcess) {
-    const std::string answered = "Values/OpenGlEntryPointsAnswerChild.DISABLED_CallAfterTheDriverAnswers/";
+    const std::string answered =
+        "Values/OpenGlEntryPointsAnswerChild.DISABLED_CallAfterTheDriverAnswers/";
     for (const std::string& test :
          {std::string("OpenGlEntryPointsChild.DISABLED_CallWithoutContext"), answered + "1",
           answered + "2", answered + "3", answered + "Minus1"}) {
@@ -148,8 +149,7 @@ TEST(OpenGlEntryPointsFailure, UnresolvedFunctionIsReportedAndEndsTheProcess) {
         EXPECT_TRUE(child.finished);
         ASSERT_TRUE(child.sawMessageBox) << child.output;
         EXPECT_EQ(child.messageBoxText, "opengl: check failed: pfnBindBuffer != 0");
-        EXPECT_NE(child.output.find("opengl: check failed: pfnBindBuffer != 0"),
-                  std::string::npos)
+        EXPECT_NE(child.output.find("opengl: check failed: pfnBindBuffer != 0"), std::string::npos)
             << child.output;
         EXPECT_EQ(child.exitCode, static_cast<DWORD>(3));
     }

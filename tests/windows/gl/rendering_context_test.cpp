@@ -204,10 +204,13 @@ std::vector<std::pair<std::string, unsigned long>> fieldsOf(const PIXELFORMATDES
 // Both windows ask for RGBA in the main plane with 24 colour and 16 depth bits and nothing else;
 // they differ in their flags.
 void expectDescriptor(const PixelFormatCall& call, unsigned long flags) {
-    const std::map<std::string, unsigned long> table = {
-        {"nSize", 40},          {"nVersion", 1},    {"dwFlags", flags},
-        {"iPixelType", PFD_TYPE_RGBA}, {"cColorBits", 24}, {"cDepthBits", 16},
-        {"iLayerType", PFD_MAIN_PLANE}};
+    const std::map<std::string, unsigned long> table = {{"nSize", 40},
+                                                        {"nVersion", 1},
+                                                        {"dwFlags", flags},
+                                                        {"iPixelType", PFD_TYPE_RGBA},
+                                                        {"cColorBits", 24},
+                                                        {"cDepthBits", 16},
+                                                        {"iLayerType", PFD_MAIN_PLANE}};
     for (const auto& field : fieldsOf(call.descriptor)) {
         const auto listed = table.find(field.first);
         EXPECT_EQ(field.second, listed != table.end() ? listed->second : 0ul)
@@ -453,7 +456,8 @@ TEST_IN_FRESH_PROCESS(RenderingContext, DestructionBeforeCreationDoesNothing) {
     EXPECT_EQ(mainRenderingContext, nullptr);
 }
 
-TEST_IN_FRESH_PROCESS(RenderingContextRelease, AWindowWithAnotherPixelFormatFailsAndItsDcIsStillReleased) {
+TEST_IN_FRESH_PROCESS(RenderingContextRelease,
+                      AWindowWithAnotherPixelFormatFailsAndItsDcIsStillReleased) {
     CommonDcWindow window;
     demoState.mainWindow = window.handle();
     // Give the window a format that is neither the search's nor the ordinary fallback.

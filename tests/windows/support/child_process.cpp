@@ -39,8 +39,7 @@ class OutputFile {
 public:
     OutputFile() {
         char directory[MAX_PATH] = {};
-        if (!GetTempPathA(MAX_PATH, directory) ||
-            !GetTempFileNameA(directory, "vto", 0, path_)) {
+        if (!GetTempPathA(MAX_PATH, directory) || !GetTempFileNameA(directory, "vto", 0, path_)) {
             return;
         }
         SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};

@@ -15,14 +15,16 @@ std::uintptr_t* importSlot(const char* library, const char* function) {
     if (imports.VirtualAddress == 0) {
         return nullptr;
     }
-    for (auto* dll = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+    for (auto* dll =
+             reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
          dll->Name != 0; ++dll) {
         if (lstrcmpiA(reinterpret_cast<const char*>(base + dll->Name), library) != 0 ||
             dll->OriginalFirstThunk == 0) {
             continue;
         }
         // The name table and the address table run in parallel, one entry per imported function.
-        const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
+        const auto* names =
+            reinterpret_cast<const IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
         auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
         for (; names->u1.AddressOfData != 0; ++names, ++slots) {
             if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) {
