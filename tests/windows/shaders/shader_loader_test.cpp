@@ -101,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "[vert]\r\n#version 110\r\nvoid main() { gl_Position = ftransform(); }\r\n"
                     "[frag]\r\n#version 110\r\nvoid main() { gl_FragColor = vec4(1.0); }\r\n",
                     2},
-        LinkingFile{"TextBeforeTheFirstMarker", "A note [vert]" + VERTEX + "[frag]" + FRAGMENT, 2}),
+        LinkingFile{"TextBeforeTheFirstMarker", "A note [vert]" + VERTEX + "[frag]" + FRAGMENT, 2},
+        // A DOS editor's end-of-file byte after the last line break is not shader text.
+        LinkingFile{"DosEndOfFile", "[vert]" + VERTEX + "[frag]" + FRAGMENT + "\n\x1a", 2}),
     [](const ::testing::TestParamInfo<LinkingFile>& info) { return std::string(info.param.name); });
 
 TEST_F(ShaderLoader, FragmentCompileErrorGivesTheCompilersLogAndLeavesNothingBehind) {
