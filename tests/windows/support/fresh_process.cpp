@@ -10,10 +10,10 @@ namespace {
 // may take many times that.
 constexpr DWORD CHILD_TIME_LIMIT_MS = 180000;
 
-// "Suite.Name" becomes "Suite.DISABLED_Name"; a parameterised "Prefix/Suite.Name/3" becomes
-// "Prefix/Suite.DISABLED_Name/3".
+// "Suite.Name" becomes "Suite.DISABLED_InFreshProcess_Name"; a parameterised
+// "Prefix/Suite.Name/3" becomes "Prefix/Suite.DISABLED_InFreshProcess_Name/3".
 std::string twinName(const ::testing::TestInfo& test) {
-    return std::string(test.test_suite_name()) + ".DISABLED_" + test.name();
+    return std::string(test.test_suite_name()) + ".DISABLED_InFreshProcess_" + test.name();
 }
 
 } // namespace

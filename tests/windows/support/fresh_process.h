@@ -7,13 +7,14 @@
 //   TEST_IN_FRESH_PROCESS(Fixture, Name) { body }
 //   TEST_P_IN_FRESH_PROCESS(Fixture, Name) { body }
 //
-// define Fixture.Name, which runs this same program on the test Fixture.DISABLED_Name holding
-// the body, and fails with the child's output unless the child passed it. Both tests run the
-// fixture's SetUp and TearDown; in the parent they must therefore be harmless.
+// define Fixture.Name, which runs this same program on the test
+// Fixture.DISABLED_InFreshProcess_Name holding the body, and fails with the child's output unless
+// the child passed it. The runner does not list these twins (see vantorel_add_gtest). Both tests
+// run the fixture's SetUp and TearDown; in the parent they must therefore be harmless.
 
 #include <gtest/gtest.h>
 
-// Runs the current test's DISABLED_ twin in a child process of this program and fails the
+// Runs the current test's twin in a child process of this program and fails the
 // current test unless the child ran it and it passed.
 void runCurrentTestInFreshProcess();
 
@@ -21,10 +22,10 @@ void runCurrentTestInFreshProcess();
     TEST_F(fixture, name) {                                                                        \
         runCurrentTestInFreshProcess();                                                            \
     }                                                                                              \
-    TEST_F(fixture, DISABLED_##name)
+    TEST_F(fixture, DISABLED_InFreshProcess_##name)
 
 #define TEST_P_IN_FRESH_PROCESS(fixture, name)                                                     \
     TEST_P(fixture, name) {                                                                        \
         runCurrentTestInFreshProcess();                                                            \
     }                                                                                              \
-    TEST_P(fixture, DISABLED_##name)
+    TEST_P(fixture, DISABLED_InFreshProcess_##name)
