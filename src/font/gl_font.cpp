@@ -213,6 +213,14 @@ void OverlayFont::begin() {
     if (window && GetClientRect(window, &client)) {
         viewWidth_ = client.right - client.left;
         viewHeight_ = client.bottom - client.top;
+        viewSizeKnown_ = true;
+    }
+    // Without any size yet there is no projection to draw in (glOrtho(0, 0, 0, 0, ...) only
+    // raises GL_INVALID_VALUE), so the text of this begin .. end is skipped: nothing is changed,
+    // mapped or drawn.
+    skipping_ = !viewSizeKnown_;
+    if (skipping_) {
+        return;
     }
 
     glPushAttrib(GL_CURRENT_BIT | GL_LIGHTING_BIT);
@@ -249,6 +257,10 @@ void OverlayFont::drawChar(std::int32_t x, std::int32_t y, std::int32_t ch) {
 }
 
 void OverlayFont::end() {
+    if (skipping_) {
+        skipping_ = false;
+        return;
+    }
     flush();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -37,7 +37,9 @@ public:
 
     // Screen-space drawing into the foreground window's client area: origin at its top-left, y
     // downwards, one unit per pixel. Saves the current colour, lighting and both matrices, which
-    // end() restores; end() leaves blending and 2-D texturing off and nothing bound.
+    // end() restores; end() leaves blending and 2-D texturing off and nothing bound. Without a
+    // window to measure, the last size read is used; before any size was read, the text up to
+    // end() is skipped and OpenGL is not touched.
     void begin();
     void setColor(float r, float g, float b, float a);
     // Draws NUL-terminated text with the top-left of its first character at (x, y).
@@ -86,6 +88,9 @@ private:
     // The client size begin() last read; kept when there is no window to read it from.
     std::int32_t viewWidth_ = 0;
     std::int32_t viewHeight_ = 0;
+    bool viewSizeKnown_ = false;
+    // Between a begin() that found no size ever read and its end(): the text is not drawn.
+    bool skipping_ = false;
 };
 
 // Which window begin() sizes its projection by: the foreground window, unless a test draws into a

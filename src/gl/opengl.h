@@ -139,13 +139,25 @@ void glUniform1i(GLint location, GLint v0);
 using EntryPointLookup = PROC(WINAPI*)(LPCSTR name);
 extern EntryPointLookup entryPointLookup;
 
+// True when a lookup's answer is a function that can be called.
+// NOTE: some Windows drivers answer 1, 2, 3 or -1 instead of null for a function they lack;
+// calling there would crash, so those answers mean "not available" too.
+inline bool isEntryPointAddress(PROC address) {
+    const auto value = reinterpret_cast<std::intptr_t>(address);
+    return address != nullptr && !(value >= 1 && value <= 3) && value != -1;
+}
+
 // The driver's function `name` (an OpenGL or WGL extension function) as a `Pointer`, found through
 // entryPointLookup while a context is current; null when the driver does not have it.
 template <typename Pointer>
 Pointer lookUpEntryPoint(const char* name) {
+    const PROC address = entryPointLookup(name);
+    if (!isEntryPointAddress(address)) {
+        return nullptr;
+    }
     // Through void(*)(), which converts to any other function pointer type without a warning
     // about incompatible signatures.
-    return reinterpret_cast<Pointer>(reinterpret_cast<void (*)()>(entryPointLookup(name)));
+    return reinterpret_cast<Pointer>(reinterpret_cast<void (*)()>(address));
 }
 
 // A byte offset into the bound array buffer, in the form the gl*Pointer functions take it.

@@ -25,6 +25,13 @@ void DibSurface::release() {
 }
 
 bool DibSurface::create(std::int32_t newWidth, std::int32_t newHeight) {
+    // A negative height would make the section bottom-up, against every reader of the rows; a
+    // picture that claims such a size is refused like one no section can hold, which leaves the
+    // surface empty.
+    if (newWidth <= 0 || newHeight <= 0) {
+        destroy();
+        return false;
+    }
     release();
     width = newWidth;
     height = newHeight;
@@ -34,11 +41,6 @@ bool DibSurface::create(std::int32_t newWidth, std::int32_t newHeight) {
     previousObject = nullptr;
     pixels = nullptr;
 
-    // A negative height would make the section bottom-up, against every reader of the rows; a
-    // picture that claims such a size is refused like one no section can hold.
-    if (width <= 0 || height <= 0) {
-        return false;
-    }
     dc = CreateCompatibleDC(nullptr);
     if (!dc) {
         return false;

@@ -4,6 +4,11 @@
 
 namespace {
 
+// Line ends, the DOS end-of-file byte and the other control bytes: below 0x20, or 0x7F.
+bool isControlByte(unsigned char byte) {
+    return byte < 0x20 || byte == 0x7F;
+}
+
 // The length of the vertex section, or -1 when it runs to the end of the content.
 std::int32_t vertexLength(std::size_t vertexStart, std::size_t fragmentMarker) {
     if (fragmentMarker == std::string_view::npos) {
@@ -16,8 +21,8 @@ std::int32_t vertexLength(std::size_t vertexStart, std::size_t fragmentMarker) {
 
 std::int32_t fragmentLength(std::string_view content, std::size_t fragmentStart) {
     std::size_t end = content.size();
-    // The marker ends in ']', so a final line feed always lies past fragmentStart.
-    if (content.back() == '\n') {
+    // The marker ends in ']', so a final control byte always lies past fragmentStart.
+    if (isControlByte(static_cast<unsigned char>(content.back()))) {
         --end;
     }
     return static_cast<std::int32_t>(end - fragmentStart);

@@ -30,9 +30,10 @@ struct ShaderSections {
 // the two are searched independently.
 // - The vertex section runs up to the first "[frag]"; when that is missing or comes earlier, its
 //   length is negative, so the section runs to the end of the content.
-// - The fragment section runs to the end of the content, less a final line feed: the line break
-//   that ends the file is not shader text. Any other final byte (the closing brace of a file
-//   without a last line break) stays in the section.
+// - The fragment section runs to the end of the content, less a final control byte (below 0x20,
+//   or 0x7F): the line feed or carriage return that ends the file, or the end-of-file byte (0x1A)
+//   that DOS editors add after the last line break, is not shader text. Any other final byte
+//   (the closing brace of a file without a last line break) stays in the section.
 // Content longer than MAX_SHADER_FILE_SIZE has no sections.
 ShaderSections findShaderSections(std::string_view content);
 

@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                              : content.size();
     checkSection(content, VERTEX_MARKER, sections.vertex, vertexEnd);
 
-    const bool finalLineFeed = size > 0 && content.back() == '\n';
-    checkSection(content, FRAGMENT_MARKER, sections.fragment, size - (finalLineFeed ? 1 : 0));
+    // A final control byte (line feed, carriage return, DOS end of file, ...) is not shader text.
+    const auto last = size > 0 ? static_cast<unsigned char>(content.back()) : 'x';
+    const bool finalControlByte = last < 0x20 || last == 0x7F;
+    checkSection(content, FRAGMENT_MARKER, sections.fragment, size - (finalControlByte ? 1 : 0));
     return 0;
 }

@@ -18,9 +18,16 @@ struct LuminanceCase {
 
 TEST(Luminance, WeightedSumIsTruncatedFromSinglePrecisionTerms) {
     const LuminanceCase cases[] = {
-        {"white", 255, 255, 255, 254}, {"black", 0, 0, 0, 0},     {"grey 128", 128, 128, 128, 127},
-        {"red", 255, 0, 0, 76},        {"green", 0, 255, 0, 150}, {"blue", 0, 0, 255, 28},
+        {"white", 255, 255, 255, 254},
+        {"black", 0, 0, 0, 0},
+        {"grey 128", 128, 128, 128, 127},
+        {"red", 255, 0, 0, 76},
+        {"green", 0, 255, 0, 150},
+        {"blue", 0, 0, 255, 28},
         {"(1, 1, 1)", 1, 1, 1, 0},
+        // The terms kept in double precision would give 10 and 8.
+        {"blue 100", 0, 0, 100, 11},
+        {"grey 9", 9, 9, 9, 9},
     };
     for (const LuminanceCase& c : cases) {
         EXPECT_EQ(luminanceOf(c.blue, c.green, c.red), c.expected) << c.name;

@@ -23,19 +23,22 @@ protected:
     CameraNavigator navigator;
 };
 
+// Exact values: each step is the single-precision product of the pixel count and the
+// single-precision constant. The same arithmetic in double precision stores 10 px of track as
+// -0.05f and 20 px as 0.1f, 33 px of dolly as 3.33999991f and 3 px of orbit as 0.899999976f.
 TEST_F(CameraNavigation, TrackMovesEyeAndTargetTogether) {
     down(MouseButton::Left, 100, 100);
     move(110, 100);
-    EXPECT_FLOAT_EQ(state.eye.x, -0.05f);
-    EXPECT_FLOAT_EQ(state.target.x, -0.05f);
+    EXPECT_EQ(state.eye.x, -0.0499999970f);
+    EXPECT_EQ(state.target.x, -0.0499999970f);
     EXPECT_EQ(state.eye.y, 0.0f);
     EXPECT_EQ(state.eye.z, 4.0f);
     EXPECT_EQ(state.target.z, 0.0f);
 
     move(110, 120);
-    EXPECT_FLOAT_EQ(state.eye.y, 0.1f);
-    EXPECT_FLOAT_EQ(state.target.y, 0.1f);
-    EXPECT_FLOAT_EQ(state.eye.x, -0.05f);
+    EXPECT_EQ(state.eye.y, 0.0999999940f);
+    EXPECT_EQ(state.target.y, 0.0999999940f);
+    EXPECT_EQ(state.eye.x, -0.0499999970f);
 }
 
 TEST_F(CameraNavigation, DollyIsClampedToItsLimits) {
@@ -46,7 +49,7 @@ TEST_F(CameraNavigation, DollyIsClampedToItsLimits) {
         {-100, 6.0f},  // 100 px up moves the eye away by 2
         {-400, 10.0f}, // not 12
         {1000, 2.5f},  // not -16
-        {25, 3.5f},
+        {25, 3.5f},    {33, 3.34000015f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dy);
@@ -54,7 +57,7 @@ TEST_F(CameraNavigation, DollyIsClampedToItsLimits) {
         navigator = CameraNavigator{};
         down(MouseButton::Middle, 300, 500);
         move(300 + 77, 500 + c.dy); // horizontal motion plays no part
-        EXPECT_FLOAT_EQ(state.eye.z, c.eyeZ);
+        EXPECT_EQ(state.eye.z, c.eyeZ);
         EXPECT_EQ(state.eye.x, 0.0f);
         EXPECT_EQ(state.lightPosition.z, state.eye.z); // point light follows, clamped or not
         EXPECT_EQ(state.lightPosition.w, 1.0f);
@@ -67,7 +70,7 @@ TEST_F(CameraNavigation, DollyAtALimitDropsMotionAndReversesAtOnce) {
     move(0, -50); // further out: still 10
     EXPECT_EQ(state.eye.z, 10.0f);
     move(0, -25); // 25 px back down comes in at once
-    EXPECT_FLOAT_EQ(state.eye.z, 9.5f);
+    EXPECT_EQ(state.eye.z, 9.5f);
 }
 
 TEST_F(CameraNavigation, OrbitClampsPitchButNotHeading) {
@@ -75,14 +78,14 @@ TEST_F(CameraNavigation, OrbitClampsPitchButNotHeading) {
     move(0, 400);
     EXPECT_EQ(state.modelPitch, 90.0f);
     move(0, 390);
-    EXPECT_FLOAT_EQ(state.modelPitch, 87.0f);
+    EXPECT_EQ(state.modelPitch, 87.0f);
     move(0, -1000);
     EXPECT_EQ(state.modelPitch, -90.0f);
 
     move(500, -1000);
     move(1000, -1000);
     move(1500, -1000);
-    EXPECT_FLOAT_EQ(state.modelHeading, 450.0f); // no wrap-around to 90
+    EXPECT_EQ(state.modelHeading, 450.0f); // no wrap-around to 90
 }
 
 TEST_F(CameraNavigation, OnlyTrackAndDollyMoveTheLight) {
@@ -96,12 +99,12 @@ TEST_F(CameraNavigation, OnlyTrackAndDollyMoveTheLight) {
 
     down(MouseButton::Left, 40, 40);
     move(20, 40);
-    EXPECT_FLOAT_EQ(state.lightPosition.x, 0.1f);
+    EXPECT_EQ(state.lightPosition.x, 0.0999999940f);
     EXPECT_EQ(state.lightPosition.x, state.eye.x);
 
     down(MouseButton::Middle, 20, 40);
     move(20, 65);
-    EXPECT_FLOAT_EQ(state.lightPosition.z, 3.5f);
+    EXPECT_EQ(state.lightPosition.z, 3.5f);
     EXPECT_EQ(state.lightPosition.w, 1.0f);
 }
 
@@ -131,8 +134,8 @@ TEST_F(CameraNavigation, MovesWithoutAButtonOnlyUpdateTheLastCursor) {
 TEST_F(CameraNavigation, PressStartsFromThePressPosition) {
     move(0, 0);
     down(MouseButton::Right, 200, 200); // the 200 px before the press must not count
-    move(210, 200);
-    EXPECT_FLOAT_EQ(state.modelHeading, 3.0f);
+    move(203, 200);
+    EXPECT_EQ(state.modelHeading, 0.900000036f);
 }
 
 // Sequences of presses and releases; each release carries the buttons still held.
@@ -248,8 +251,8 @@ TEST_F(CameraNavigation, ReleaseKeepsLastCursorSoTheNextModeStartsThere) {
     move(10, 0); // orbit: heading 3
     up(L);       // back to track, from (10, 0)
     move(20, 0);
-    EXPECT_FLOAT_EQ(state.modelHeading, 3.0f);
-    EXPECT_FLOAT_EQ(state.eye.x, -0.05f);
+    EXPECT_EQ(state.modelHeading, 3.0f);
+    EXPECT_EQ(state.eye.x, -0.0499999970f);
 }
 
 } // namespace

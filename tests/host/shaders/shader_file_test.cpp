@@ -63,6 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"MarkersAdjacent", "[vert][frag]\n", true, "", true, ""},
         SectionCase{"CrlfPassedThrough", "[vert]\r\nv;\r\n[frag]\r\nf;\r\n", true, "\r\nv;\r\n",
                     true, "\r\nf;\r"},
+        // Any final control byte is left out, and only that one byte.
+        SectionCase{"DosEndOfFileAfterTheLastLineBreak", "[vert]v\n[frag]\nf}\n\x1a", true, "v\n",
+                    true, "\nf}\n"},
+        SectionCase{"FinalCarriageReturn", "[vert]v[frag]\rf}\r", true, "v", true, "\rf}"},
+        SectionCase{"FinalNulByte", std::string("[vert]v[frag]f}\0", 16), true, "v", true, "f}"},
+        SectionCase{"FinalUnitSeparator", "[vert]v[frag]f}\x1f", true, "v", true, "f}"},
+        SectionCase{"FinalDelete", "[vert]v[frag]f}\x7f", true, "v", true, "f}"},
+        // Printable and high bytes are shader text.
+        SectionCase{"FinalSpaceStays", "[vert]v[frag]f} ", true, "v", true, "f} "},
+        SectionCase{"FinalTildeStays", "[vert]v[frag]f}~", true, "v", true, "f}~"},
+        SectionCase{"FinalHighByteStays", "[vert]v[frag]f}\x80", true, "v", true, "f}\x80"},
         // Only the first occurrence of each marker counts; later ones are shader text.
         SectionCase{"RepeatedMarkers", "[vert]a[vert]b[frag]c[frag]d\n", true, "a[vert]b", true,
                     "c[frag]d"},

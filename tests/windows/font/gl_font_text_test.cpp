@@ -218,6 +218,68 @@ TEST_F(OverlayText, WithoutAWindowToMeasureBeginKeepsTheLastSize) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(OverlayText, BeforeAnySizeIsKnownTheTextIsSkipped) {
+    HWND gone = nullptr;
+    {
+        TestWindow other(0, 0, 100, 50, WS_POPUP);
+        gone = other.handle();
+    }
+    const struct {
+        const char* what;
+        HWND window;
+    } cases[] = {{"no window", nullptr}, {"GetClientRect fails", gone}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OverlayFont fresh;
+        ASSERT_TRUE(fresh.create("Arial", 10));
+        target.retarget(c.window);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        GLint depths[3] = {};
+        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depths[0]);
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depths[1]);
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depths[2]);
+
+        fresh.begin();
+        GLint depthsInside[3] = {};
+        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depthsInside[0]);
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depthsInside[1]);
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthsInside[2]);
+        const bool blending = glIsEnabled(GL_BLEND);
+        fresh.setColor(1.0f, 1.0f, 0.0f, 1.0f);
+        fresh.drawText(1, 1, "Skipped");
+        EXPECT_EQ(fresh.vertexCursor, nullptr);
+        EXPECT_EQ(fresh.quadCount, 0);
+        fresh.end();
+
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_FALSE(blending);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(depthsInside[i], depths[i]) << "stack " << i;
+        }
+        GLint depthsAfter[3] = {};
+        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &depthsAfter[0]);
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depthsAfter[1]);
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthsAfter[2]);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(depthsAfter[i], depths[i]) << "stack " << i;
+        }
+        EXPECT_EQ(countYellow(readFrame(context)), 0);
+
+        // Once a size has been read, the same font draws.
+        target.retarget(context.window());
+        EXPECT_FLOAT_EQ(projectedWidth(fresh), WINDOW_WIDTH);
+        fresh.begin();
+        fresh.setColor(1.0f, 1.0f, 0.0f, 1.0f);
+        fresh.drawText(1, 1, "Drawn");
+        fresh.end();
+        EXPECT_GT(countYellow(readFrame(context)), 0);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        fresh.destroy();
+        clearToBlue();
+    }
+}
+
 TEST_F(OverlayText, EndRestoresTheStateBeginChangedAndLeavesTexturingAndBlendingOff) {
     for (const bool lightingBefore : {true, false}) {
         SCOPED_TRACE(lightingBefore ? "lighting on" : "lighting off");

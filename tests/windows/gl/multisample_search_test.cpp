@@ -63,6 +63,7 @@ TEST(MultisampleSearch, FoundFormatHasTheRecordedSamplesAndNothingIsLeftBehind) 
 TEST(MultisampleSearch, DriverIsAskedOnTheHiddenWindowFromSixteenSamplesDown) {
     LookupStandIn lookup;
     lookup.replace("wglChoosePixelFormatARB", asProc(recordingChoosePixelFormat));
+    chooseRequests.clear();
     int pixelFormat = 0;
     findMultisamplePixelFormat(pixelFormat);
     expectNothingLeftBehind();
@@ -98,6 +99,7 @@ TEST(MultisampleSearch, DriverIsAskedOnTheHiddenWindowFromSixteenSamplesDown) {
 TEST(MultisampleSearch, DriverWithoutMultisampleFormatsGivesNoneAfterFiveRequests) {
     LookupStandIn lookup;
     lookup.replace("wglChoosePixelFormatARB", asProc(refusingChoosePixelFormat));
+    chooseRequests.clear();
     int pixelFormat = -1;
     demoState.msaaSamples = 0;
     findMultisamplePixelFormat(pixelFormat);

@@ -1,10 +1,12 @@
 #include "gl/opengl.h"
 
 #include "child_process.h"
+#include "entry_point_stand_in.h"
 #include "gl_test_context.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -110,7 +112,7 @@ TEST_F(OpenGlEntryPoints, MappingPassesTheDriversPointerThrough) {
     glDeleteBuffers(1, &buffer);
 }
 
-// Child side of the test below: a wrapper called with no current context cannot resolve.
+// Child sides of the test below. A wrapper called with no current context cannot resolve.
 TEST(OpenGlEntryPointsChild, DISABLED_CallWithoutContext) {
     ASSERT_EQ(wglGetCurrentContext(), nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -118,14 +120,39 @@ TEST(OpenGlEntryPointsChild, DISABLED_CallWithoutContext) {
     ExitProcess(0);
 }
 
+// Nor can one whose lookup gives what some drivers answer for a function they lack.
+class OpenGlEntryPointsAnswerChild : public ::testing::TestWithParam<std::intptr_t> {};
+
+TEST_P(OpenGlEntryPointsAnswerChild, DISABLED_CallAfterTheDriverAnswers) {
+    GlTestContext context;
+    ASSERT_TRUE(context.ready());
+    LookupStandIn lookup;
+    lookup.replace("glBindBuffer", driverAnswer(GetParam()));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    ExitProcess(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OpenGlEntryPointsAnswerChild, ::testing::Values(1, 2, 3, -1),
+                         [](const ::testing::TestParamInfo<std::intptr_t>& info) {
+                             return nameOfDriverAnswer(info.param);
+                         });
+
 TEST(OpenGlEntryPointsFailure, UnresolvedFunctionIsReportedAndEndsTheProcess) {
-    const ChildOutcome child =
-        runThisProgramTest("OpenGlEntryPointsChild.DISABLED_CallWithoutContext", 60000);
-    ASSERT_TRUE(child.started);
-    EXPECT_TRUE(child.finished);
-    ASSERT_TRUE(child.sawMessageBox);
-    EXPECT_EQ(child.messageBoxText, "opengl: check failed: pfnBindBuffer != 0");
-    EXPECT_EQ(child.exitCode, static_cast<DWORD>(3));
+    const std::string answered =
+        "Values/OpenGlEntryPointsAnswerChild.DISABLED_CallAfterTheDriverAnswers/";
+    for (const std::string& test :
+         {std::string("OpenGlEntryPointsChild.DISABLED_CallWithoutContext"), answered + "1",
+          answered + "2", answered + "3", answered + "Minus1"}) {
+        SCOPED_TRACE(test);
+        const ChildOutcome child = runThisProgramTest(test, 60000);
+        ASSERT_TRUE(child.started);
+        EXPECT_TRUE(child.finished);
+        ASSERT_TRUE(child.sawMessageBox) << child.output;
+        EXPECT_EQ(child.messageBoxText, "opengl: check failed: pfnBindBuffer != 0");
+        EXPECT_NE(child.output.find("opengl: check failed: pfnBindBuffer != 0"), std::string::npos)
+            << child.output;
+        EXPECT_EQ(child.exitCode, static_cast<DWORD>(3));
+    }
 }
 
 } // namespace

@@ -1,16 +1,25 @@
+// The rendering context is made once per process by the demo, and what it learns of the driver
+// (extension strings, version, swap-interval function) is kept for the process; so every test
+// here runs in a process of its own.
 #include "gl/rendering_context.h"
 
 #include "app/startup_error.h"
 #include "gl/WGL_ARB_multisample.h"
 #include "gl/opengl.h"
+#include "fresh_process.h"
 #include "gl_test_context.h"
+#include "import_patch.h"
 #include "scene/demo_state.h"
 #include "test_window.h"
 #include "wgl_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,7 +38,10 @@ protected:
     TestWindow window{0, 0, 320, 240};
 };
 
-TEST_F(RenderingContext, CreationLeavesAnOpenGl2ContextCurrentOnTheMainWindow) {
+// For the tests that bring a window of their own.
+class RenderingContextRelease : public ::testing::Test {};
+
+TEST_IN_FRESH_PROCESS(RenderingContext, CreationLeavesAnOpenGl2ContextCurrentOnTheMainWindow) {
     createRenderingContext();
     ASSERT_NE(mainRenderingContext, nullptr);
     EXPECT_EQ(wglGetCurrentContext(), mainRenderingContext);
@@ -44,7 +56,7 @@ TEST_F(RenderingContext, CreationLeavesAnOpenGl2ContextCurrentOnTheMainWindow) {
     EXPECT_FALSE(quitMessagePending());
 }
 
-TEST_F(RenderingContext, TheMainWindowGetsTheFormatTheSearchFinds) {
+TEST_IN_FRESH_PROCESS(RenderingContext, TheMainWindowGetsTheFormatTheSearchFinds) {
     int found = 0;
     findMultisamplePixelFormat(found);
     createRenderingContext();
@@ -59,7 +71,7 @@ TEST_F(RenderingContext, TheMainWindowGetsTheFormatTheSearchFinds) {
     EXPECT_EQ(samples, found != 0 && demoState.msaaSamples > 1 ? demoState.msaaSamples : 0);
 }
 
-TEST_F(RenderingContext, WithoutMultisampleFormatsTheWindowGetsAnOrdinaryOne) {
+TEST_IN_FRESH_PROCESS(RenderingContext, WithoutMultisampleFormatsTheWindowGetsAnOrdinaryOne) {
     LookupStandIn lookup;
     lookup.replace("wglChoosePixelFormatARB", asProc(refusingChoosePixelFormat));
     createRenderingContext();
@@ -77,7 +89,202 @@ TEST_F(RenderingContext, WithoutMultisampleFormatsTheWindowGetsAnOrdinaryOne) {
         pixelFormatAttribute(mainDeviceContext, GetPixelFormat(mainDeviceContext), WGL_SAMPLES), 0);
 }
 
-TEST_F(RenderingContext, VSyncIsSwitchedOffAndFollowsSetVSync) {
+// What the program handed to ChoosePixelFormat and SetPixelFormat, call by call, while a
+// PixelFormatCalls lives; GetVersionExA meanwhile reports the operating system it is given.
+struct PixelFormatCall {
+    bool set = false;        // SetPixelFormat; otherwise ChoosePixelFormat
+    bool mainWindow = false; // the device context is demoState.mainWindow's
+    std::string windowClass;
+    PIXELFORMATDESCRIPTOR descriptor = {};
+    int format = 0; // the index set, or the one chosen
+};
+
+std::vector<PixelFormatCall> pixelFormatCalls;
+ImportPatch* choosePatch = nullptr;
+ImportPatch* setPatch = nullptr;
+DWORD reportedMajorVersion = 0;
+DWORD versionRecordSize = 0;
+bool versionRecordOtherwiseZero = false;
+
+PixelFormatCall describeCall(bool set, HDC deviceContext, const PIXELFORMATDESCRIPTOR* descriptor) {
+    PixelFormatCall call;
+    call.set = set;
+    const HWND window = WindowFromDC(deviceContext);
+    call.mainWindow = window != nullptr && window == demoState.mainWindow;
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof className);
+    call.windowClass = className;
+    if (descriptor) {
+        call.descriptor = *descriptor;
+    }
+    return call;
+}
+
+int WINAPI recordingChoosePixelFormatOfGdi(HDC deviceContext,
+                                           const PIXELFORMATDESCRIPTOR* descriptor) {
+    PixelFormatCall call = describeCall(false, deviceContext, descriptor);
+    call.format = choosePatch->original<decltype(ChoosePixelFormat)>()(deviceContext, descriptor);
+    pixelFormatCalls.push_back(call);
+    return call.format;
+}
+
+BOOL WINAPI recordingSetPixelFormat(HDC deviceContext, int format,
+                                    const PIXELFORMATDESCRIPTOR* descriptor) {
+    PixelFormatCall call = describeCall(true, deviceContext, descriptor);
+    call.format = format;
+    pixelFormatCalls.push_back(call);
+    return setPatch->original<decltype(SetPixelFormat)>()(deviceContext, format, descriptor);
+}
+
+BOOL WINAPI reportingGetVersionExA(LPOSVERSIONINFOA version) {
+    versionRecordSize = version->dwOSVersionInfoSize;
+    OSVERSIONINFOA zero = {};
+    zero.dwOSVersionInfoSize = version->dwOSVersionInfoSize;
+    versionRecordOtherwiseZero = std::memcmp(&zero, version, sizeof zero) == 0;
+    version->dwMajorVersion = reportedMajorVersion;
+    version->dwMinorVersion = 1;
+    version->dwBuildNumber = 2600;
+    version->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    return TRUE;
+}
+
+class PixelFormatCalls {
+public:
+    explicit PixelFormatCalls(DWORD osMajorVersion) {
+        pixelFormatCalls.clear();
+        reportedMajorVersion = osMajorVersion;
+        choosePatch = &choose_;
+        setPatch = &set_;
+    }
+    ~PixelFormatCalls() {
+        choosePatch = nullptr;
+        setPatch = nullptr;
+    }
+    PixelFormatCalls(const PixelFormatCalls&) = delete;
+    PixelFormatCalls& operator=(const PixelFormatCalls&) = delete;
+
+    bool ready() const { return choose_.ready() && set_.ready() && version_.ready(); }
+
+private:
+    ImportPatch choose_{"gdi32.dll", "ChoosePixelFormat", recordingChoosePixelFormatOfGdi};
+    ImportPatch set_{"gdi32.dll", "SetPixelFormat", recordingSetPixelFormat};
+    ImportPatch version_{"kernel32.dll", "GetVersionExA", reportingGetVersionExA};
+};
+
+// Every field of a descriptor by name, so that a difference names its field.
+std::vector<std::pair<std::string, unsigned long>> fieldsOf(const PIXELFORMATDESCRIPTOR& d) {
+    return {{"nSize", d.nSize},
+            {"nVersion", d.nVersion},
+            {"dwFlags", d.dwFlags},
+            {"iPixelType", d.iPixelType},
+            {"cColorBits", d.cColorBits},
+            {"cRedBits", d.cRedBits},
+            {"cRedShift", d.cRedShift},
+            {"cGreenBits", d.cGreenBits},
+            {"cGreenShift", d.cGreenShift},
+            {"cBlueBits", d.cBlueBits},
+            {"cBlueShift", d.cBlueShift},
+            {"cAlphaBits", d.cAlphaBits},
+            {"cAlphaShift", d.cAlphaShift},
+            {"cAccumBits", d.cAccumBits},
+            {"cAccumRedBits", d.cAccumRedBits},
+            {"cAccumGreenBits", d.cAccumGreenBits},
+            {"cAccumBlueBits", d.cAccumBlueBits},
+            {"cAccumAlphaBits", d.cAccumAlphaBits},
+            {"cDepthBits", d.cDepthBits},
+            {"cStencilBits", d.cStencilBits},
+            {"cAuxBuffers", d.cAuxBuffers},
+            {"iLayerType", d.iLayerType},
+            {"bReserved", d.bReserved},
+            {"dwLayerMask", d.dwLayerMask},
+            {"dwVisibleMask", d.dwVisibleMask},
+            {"dwDamageMask", d.dwDamageMask}};
+}
+
+// Both windows ask for RGBA in the main plane with 24 colour and 16 depth bits and nothing else;
+// they differ in their flags.
+void expectDescriptor(const PixelFormatCall& call, unsigned long flags) {
+    const std::map<std::string, unsigned long> table = {{"nSize", 40},
+                                                        {"nVersion", 1},
+                                                        {"dwFlags", flags},
+                                                        {"iPixelType", PFD_TYPE_RGBA},
+                                                        {"cColorBits", 24},
+                                                        {"cDepthBits", 16},
+                                                        {"iLayerType", PFD_MAIN_PLANE}};
+    for (const auto& field : fieldsOf(call.descriptor)) {
+        const auto listed = table.find(field.first);
+        EXPECT_EQ(field.second, listed != table.end() ? listed->second : 0ul)
+            << field.first << " of the " << (call.set ? "SetPixelFormat" : "ChoosePixelFormat")
+            << " call on " << (call.mainWindow ? "the main window" : call.windowClass);
+    }
+}
+
+struct DescriptorCase {
+    const char* name;
+    DWORD osMajorVersion;
+    bool multisampleFormats; // the driver's own; otherwise a driver that refuses every request
+    unsigned long mainWindowFlags;
+};
+
+void PrintTo(const DescriptorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PixelFormatDescriptors : public RenderingContext,
+                               public ::testing::WithParamInterface<DescriptorCase> {};
+
+TEST_P_IN_FRESH_PROCESS(PixelFormatDescriptors, AreTheTablesFieldForField) {
+    const DescriptorCase& c = GetParam();
+    LookupStandIn lookup;
+    if (!c.multisampleFormats) {
+        lookup.replace("wglChoosePixelFormatARB", asProc(refusingChoosePixelFormat));
+    }
+    PixelFormatCalls calls(c.osMajorVersion);
+    ASSERT_TRUE(calls.ready());
+    createRenderingContext();
+    ASSERT_EQ(wglGetCurrentContext(), mainRenderingContext);
+    EXPECT_EQ(versionRecordSize, 148u);
+    EXPECT_TRUE(versionRecordOtherwiseZero);
+    const bool found = demoState.msaaSamples > 1;
+    ASSERT_EQ(found, c.multisampleFormats) << "this driver was expected to offer multisampling";
+
+    // The hidden window chooses its format and sets it; then the main window sets the format
+    // the search found, or chooses an ordinary one first.
+    ASSERT_EQ(pixelFormatCalls.size(), found ? 3u : 4u);
+    const PixelFormatCall& hiddenChoose = pixelFormatCalls[0];
+    const PixelFormatCall& hiddenSet = pixelFormatCalls[1];
+    EXPECT_FALSE(hiddenChoose.set);
+    EXPECT_EQ(hiddenChoose.windowClass, "DummyGLWindowClass");
+    expectDescriptor(hiddenChoose, 0x24);
+    EXPECT_TRUE(hiddenSet.set);
+    EXPECT_EQ(hiddenSet.windowClass, "DummyGLWindowClass");
+    EXPECT_EQ(hiddenSet.format, hiddenChoose.format);
+    expectDescriptor(hiddenSet, 0x24);
+
+    const PixelFormatCall& mainSet = pixelFormatCalls.back();
+    EXPECT_TRUE(mainSet.set);
+    EXPECT_TRUE(mainSet.mainWindow);
+    expectDescriptor(mainSet, c.mainWindowFlags);
+    EXPECT_EQ(mainSet.format, GetPixelFormat(mainDeviceContext));
+    if (!found) {
+        const PixelFormatCall& mainChoose = pixelFormatCalls[2];
+        EXPECT_FALSE(mainChoose.set);
+        EXPECT_TRUE(mainChoose.mainWindow);
+        expectDescriptor(mainChoose, c.mainWindowFlags);
+        EXPECT_EQ(mainSet.format, mainChoose.format);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Systems, PixelFormatDescriptors,
+    ::testing::Values(DescriptorCase{"WindowsXpWithoutMultisampling", 5, false, 0x25},
+                      DescriptorCase{"VistaWithMultisampling", 6, true, 0x8025},
+                      DescriptorCase{"Windows10WithoutMultisampling", 10, false, 0x8025}),
+    [](const ::testing::TestParamInfo<DescriptorCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_IN_FRESH_PROCESS(RenderingContext, VSyncIsSwitchedOffAndFollowsSetVSync) {
     LookupStandIn lookup;
     demoState.vsyncEnabled = true;
     createRenderingContext();
@@ -93,7 +300,7 @@ TEST_F(RenderingContext, VSyncIsSwitchedOffAndFollowsSetVSync) {
     EXPECT_EQ(lookup.lookups("wglSwapIntervalEXT"), 1);
 }
 
-TEST_F(RenderingContext, WithoutSwapIntervalControlVSyncStaysAsItIs) {
+TEST_IN_FRESH_PROCESS(RenderingContext, WithoutSwapIntervalControlVSyncStaysAsItIs) {
     LookupStandIn lookup;
     lookup.hide("wglSwapIntervalEXT");
     createRenderingContext();
@@ -106,7 +313,7 @@ TEST_F(RenderingContext, WithoutSwapIntervalControlVSyncStaysAsItIs) {
     EXPECT_EQ(lookup.lookups("wglSwapIntervalEXT"), 1); // a missing function is not asked again
 }
 
-TEST_F(RenderingContext, MaxAnisotropyIsTheDriversLimit) {
+TEST_IN_FRESH_PROCESS(RenderingContext, MaxAnisotropyIsTheDriversLimit) {
     demoState.maxAnisotropy = -1;
     createRenderingContext();
     ASSERT_TRUE(supportsExtension("GL_EXT_texture_filter_anisotropic"));
@@ -116,7 +323,39 @@ TEST_F(RenderingContext, MaxAnisotropyIsTheDriversLimit) {
     EXPECT_GE(limit, 2);
 }
 
-TEST_F(RenderingContext, ExtensionsAreFoundInTheGlAndTheWglString) {
+constexpr const char* ANISOTROPY_EXTENSION = "GL_EXT_texture_filter_anisotropic";
+ImportPatch* getStringPatch = nullptr;
+
+// The driver's glGetString, with the anisotropy extension taken out of the extension string.
+const GLubyte* APIENTRY getStringWithoutAnisotropy(GLenum name) {
+    const GLubyte* answer = getStringPatch->original<decltype(glGetString)>()(name);
+    if (name != GL_EXTENSIONS || !answer) {
+        return answer;
+    }
+    static std::string extensions;
+    extensions = reinterpret_cast<const char*>(answer);
+    for (std::size_t at; (at = extensions.find(ANISOTROPY_EXTENSION)) != std::string::npos;) {
+        extensions.erase(at, std::strlen(ANISOTROPY_EXTENSION));
+    }
+    return reinterpret_cast<const GLubyte*>(extensions.c_str());
+}
+
+TEST_IN_FRESH_PROCESS(RenderingContext, WithoutTheAnisotropyExtensionTheLimitIsOne) {
+    ImportPatch getString("opengl32.dll", "glGetString", getStringWithoutAnisotropy);
+    ASSERT_TRUE(getString.ready());
+    getStringPatch = &getString;
+    demoState.maxAnisotropy = -1;
+    createRenderingContext();
+    EXPECT_FALSE(supportsExtension(ANISOTROPY_EXTENSION));
+    EXPECT_EQ(demoState.maxAnisotropy, 1);
+    // The driver itself has the extension, with a higher limit.
+    const std::string real =
+        reinterpret_cast<const char*>(getString.original<decltype(glGetString)>()(GL_EXTENSIONS));
+    ASSERT_NE(real.find(ANISOTROPY_EXTENSION), std::string::npos);
+    getStringPatch = nullptr;
+}
+
+TEST_IN_FRESH_PROCESS(RenderingContext, ExtensionsAreFoundInTheGlAndTheWglString) {
     createRenderingContext();
     const std::string glExtensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     ASSERT_EQ(glExtensions.find("WGL_ARB_pixel_format"), std::string::npos);
@@ -126,7 +365,7 @@ TEST_F(RenderingContext, ExtensionsAreFoundInTheGlAndTheWglString) {
     EXPECT_FALSE(supportsExtension("GL_VANTOREL_no_such_extension"));
 }
 
-TEST_F(RenderingContext, AMissingWglExtensionStringIsAskedForAgain) {
+TEST_IN_FRESH_PROCESS(RenderingContext, AMissingWglExtensionStringIsAskedForAgain) {
     LookupStandIn lookup;
     lookup.hide("wglGetExtensionsStringARB");
     createRenderingContext(); // asks once, for the anisotropy extension
@@ -139,7 +378,44 @@ TEST_F(RenderingContext, AMissingWglExtensionStringIsAskedForAgain) {
     EXPECT_EQ(lookup.lookups("wglGetExtensionsStringARB"), 3);
 }
 
-TEST_F(RenderingContext, VersionIsAskedForAgainUntilAContextAnswers) {
+// Some Windows drivers answer 1, 2, 3 or -1 for a function they lack: the optional WGL functions
+// then count as missing, and the program goes on without them.
+class DriverAnswer : public RenderingContext,
+                     public ::testing::WithParamInterface<std::intptr_t> {};
+
+TEST_P_IN_FRESH_PROCESS(DriverAnswer, ForAMissingWglFunctionMeansItIsNotThere) {
+    LookupStandIn lookup;
+    for (const char* name :
+         {"wglChoosePixelFormatARB", "wglSwapIntervalEXT", "wglGetExtensionsStringARB"}) {
+        lookup.replace(name, driverAnswer(GetParam()));
+    }
+    demoState.vsyncEnabled = true;
+    testing::internal::CaptureStderr();
+    createRenderingContext();
+    const std::string report = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(wglGetCurrentContext(), mainRenderingContext);
+
+    // No multisample search: an ordinary format.
+    EXPECT_NE(report.find("WGL_ARB_multisample: check failed: pfnChoosePixelFormatARB != 0"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(demoState.msaaSamples, 1);
+    EXPECT_EQ(
+        pixelFormatAttribute(mainDeviceContext, GetPixelFormat(mainDeviceContext), WGL_SAMPLES), 0);
+    // No swap interval control.
+    setVSync(true);
+    EXPECT_TRUE(demoState.vsyncEnabled); // as it was: not even switched off at creation
+    // No WGL extension string; the OpenGL one is still read.
+    EXPECT_FALSE(supportsExtension("WGL_ARB_pixel_format"));
+    EXPECT_TRUE(supportsExtension("GL_ARB_vertex_buffer_object"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DriverAnswer, ::testing::Values(1, 2, 3, -1),
+                         [](const ::testing::TestParamInfo<std::intptr_t>& info) {
+                             return nameOfDriverAnswer(info.param);
+                         });
+
+TEST_IN_FRESH_PROCESS(RenderingContext, VersionIsAskedForAgainUntilAContextAnswers) {
     int major = -1;
     int minor = -1;
     getGLVersion(major, minor); // no context yet: no version string
@@ -150,7 +426,7 @@ TEST_F(RenderingContext, VersionIsAskedForAgainUntilAContextAnswers) {
     EXPECT_GE(major, 2);
 }
 
-TEST_F(RenderingContext, DestructionLeavesNoContextCurrentAndReleasesEverything) {
+TEST_IN_FRESH_PROCESS(RenderingContext, DestructionLeavesNoContextCurrentAndReleasesEverything) {
     createRenderingContext();
     destroyRenderingContext();
     EXPECT_EQ(wglGetCurrentContext(), nullptr);
@@ -160,7 +436,7 @@ TEST_F(RenderingContext, DestructionLeavesNoContextCurrentAndReleasesEverything)
     EXPECT_EQ(mainDeviceContext, nullptr);
 }
 
-TEST(RenderingContextRelease, DestructionReleasesTheDeviceContext) {
+TEST_IN_FRESH_PROCESS(RenderingContextRelease, DestructionReleasesTheDeviceContext) {
     CommonDcWindow window;
     demoState.mainWindow = window.handle();
     createRenderingContext();
@@ -171,7 +447,7 @@ TEST(RenderingContextRelease, DestructionReleasesTheDeviceContext) {
     EXPECT_EQ(wglGetCurrentContext(), nullptr);
 }
 
-TEST_F(RenderingContext, DestructionBeforeCreationDoesNothing) {
+TEST_IN_FRESH_PROCESS(RenderingContext, DestructionBeforeCreationDoesNothing) {
     GlTestContext other;
     ASSERT_TRUE(other.ready());
     destroyRenderingContext();
@@ -180,7 +456,8 @@ TEST_F(RenderingContext, DestructionBeforeCreationDoesNothing) {
     EXPECT_EQ(mainRenderingContext, nullptr);
 }
 
-TEST(RenderingContextRelease, AWindowWithAnotherPixelFormatFailsAndItsDcIsStillReleased) {
+TEST_IN_FRESH_PROCESS(RenderingContextRelease,
+                      AWindowWithAnotherPixelFormatFailsAndItsDcIsStillReleased) {
     CommonDcWindow window;
     demoState.mainWindow = window.handle();
     // Give the window a format that is neither the search's nor the ordinary fallback.
@@ -217,7 +494,7 @@ TEST(RenderingContextRelease, AWindowWithAnotherPixelFormatFailsAndItsDcIsStillR
     EXPECT_EQ(WindowFromDC(held), nullptr);
 }
 
-TEST_F(RenderingContext, AWindowThatIsGoneFailsAtGetDc) {
+TEST_IN_FRESH_PROCESS(RenderingContext, AWindowThatIsGoneFailsAtGetDc) {
     {
         TestWindow gone(0, 0, 64, 64);
         demoState.mainWindow = gone.handle();

@@ -1,14 +1,11 @@
 #include "wgl_test_support.h"
 
 #include "gl/WGL_ARB_multisample.h"
-#include "gl/opengl.h"
 #include "test_window.h"
 
 std::vector<ChooseRequest> chooseRequests;
 
 namespace {
-
-LookupStandIn* activeStandIn = nullptr;
 
 ChooseRequest describeRequest(HDC deviceContext, const int* integerAttributes,
                               const FLOAT* floatAttributes, UINT maxFormats) {
@@ -33,31 +30,6 @@ ChooseRequest describeRequest(HDC deviceContext, const int* integerAttributes,
 }
 
 } // namespace
-
-LookupStandIn::LookupStandIn() {
-    activeStandIn = this;
-    entryPointLookup = lookUp;
-}
-
-LookupStandIn::~LookupStandIn() {
-    entryPointLookup = wglGetProcAddress;
-    activeStandIn = nullptr;
-}
-
-int LookupStandIn::lookups(const std::string& name) const {
-    const auto found = lookups_.find(name);
-    return found == lookups_.end() ? 0 : found->second;
-}
-
-PROC WINAPI LookupStandIn::lookUp(LPCSTR name) {
-    LookupStandIn& self = *activeStandIn;
-    ++self.lookups_[name];
-    if (self.hidden_.count(name)) {
-        return nullptr;
-    }
-    const auto replaced = self.replaced_.find(name);
-    return replaced != self.replaced_.end() ? replaced->second : wglGetProcAddress(name);
-}
 
 constexpr const char* COMMON_DC_CLASS = "VantorelCommonDcWindow";
 

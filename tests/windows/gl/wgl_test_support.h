@@ -1,44 +1,14 @@
 #pragma once
-// What the multisample and rendering-context tests share: a stand-in for the entry-point lookup
-// that counts, hides and replaces WGL functions on the real driver, stand-ins for
-// wglChoosePixelFormatARB that record what they were asked, and queries of what a search or a
-// context left behind.
+// What the multisample and rendering-context tests share: stand-ins for wglChoosePixelFormatARB
+// that record what they were asked, and queries of what a search or a context left behind. The
+// stand-ins take their place through the entry-point lookup stand-in.
+
+#include "entry_point_stand_in.h"
 
 #include <windows.h>
 
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
-
-// While alive, every lookup of the program goes through this object instead of going straight to
-// wglGetProcAddress.
-class LookupStandIn {
-public:
-    LookupStandIn();
-    ~LookupStandIn();
-    LookupStandIn(const LookupStandIn&) = delete;
-    LookupStandIn& operator=(const LookupStandIn&) = delete;
-
-    // The driver seems to lack `name`.
-    void hide(const std::string& name) { hidden_.insert(name); }
-    void unhide(const std::string& name) { hidden_.erase(name); }
-    // Looking up `name` gives `function` instead of the driver's.
-    void replace(const std::string& name, PROC function) { replaced_[name] = function; }
-    int lookups(const std::string& name) const;
-
-private:
-    static PROC WINAPI lookUp(LPCSTR name);
-
-    std::set<std::string> hidden_;
-    std::map<std::string, PROC> replaced_;
-    std::map<std::string, int> lookups_;
-};
-
-template <typename Function>
-PROC asProc(Function* function) {
-    return reinterpret_cast<PROC>(reinterpret_cast<void (*)()>(function));
-}
 
 // A hidden window whose class has no device context of its own. Its device contexts come from the
 // system's cache, so one that was released no longer belongs to the window (WindowFromDC gives

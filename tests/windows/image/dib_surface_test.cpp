@@ -1,16 +1,83 @@
 #include "image/dib_surface.h"
 
+#include "import_patch.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
 bool isLiveGdiObject(HGDIOBJ object) {
     return GetObjectType(object) != 0;
 }
+
+// The program's SelectObject, DeleteObject and DeleteDC calls, in order, while a GdiCalls lives.
+// Wine deletes a bitmap that is still selected when its device context goes, so only the order
+// of the calls shows that the surface deselects it first.
+struct GdiCall {
+    const char* function;
+    HGDIOBJ first;
+    HGDIOBJ second;
+};
+
+std::vector<GdiCall> gdiCalls;
+ImportPatch* selectPatch = nullptr;
+ImportPatch* deleteObjectPatch = nullptr;
+ImportPatch* deleteDcPatch = nullptr;
+
+HGDIOBJ WINAPI recordingSelectObject(HDC dc, HGDIOBJ object) {
+    gdiCalls.push_back({"SelectObject", dc, object});
+    return selectPatch->original<decltype(SelectObject)>()(dc, object);
+}
+
+BOOL WINAPI recordingDeleteObject(HGDIOBJ object) {
+    gdiCalls.push_back({"DeleteObject", object, nullptr});
+    return deleteObjectPatch->original<decltype(DeleteObject)>()(object);
+}
+
+BOOL WINAPI recordingDeleteDC(HDC dc) {
+    gdiCalls.push_back({"DeleteDC", dc, nullptr});
+    return deleteDcPatch->original<decltype(DeleteDC)>()(dc);
+}
+
+class GdiCalls {
+public:
+    GdiCalls() {
+        gdiCalls.clear();
+        selectPatch = &select_;
+        deleteObjectPatch = &deleteObject_;
+        deleteDcPatch = &deleteDc_;
+    }
+    GdiCalls(const GdiCalls&) = delete;
+    GdiCalls& operator=(const GdiCalls&) = delete;
+
+    bool ready() const { return select_.ready() && deleteObject_.ready() && deleteDc_.ready(); }
+
+    // The calls so far, with the handles named, such as "SelectObject(dc, previous)".
+    std::vector<std::string> described(const std::map<HGDIOBJ, std::string>& names) const {
+        const auto name = [&names](HGDIOBJ handle) {
+            const auto found = names.find(handle);
+            return found != names.end() ? found->second : std::string("another object");
+        };
+        std::vector<std::string> calls;
+        for (const GdiCall& call : gdiCalls) {
+            calls.push_back(std::string(call.function) + "(" + name(call.first) +
+                            (call.second ? ", " + name(call.second) : std::string()) + ")");
+        }
+        return calls;
+    }
+
+private:
+    ImportPatch select_{"gdi32.dll", "SelectObject", recordingSelectObject};
+    ImportPatch deleteObject_{"gdi32.dll", "DeleteObject", recordingDeleteObject};
+    ImportPatch deleteDc_{"gdi32.dll", "DeleteDC", recordingDeleteDC};
+};
 
 TEST(DibSurface, CreateMakesATopDownSectionWithUnpaddedRows) {
     DibSurface surface;
@@ -82,8 +149,17 @@ TEST(DibSurface, RecreatingASelectedSurfaceRestoresThePreviousObjectBeforeDeleti
     surface.selectObject();
     const HDC oldDc = surface.dc;
     const HBITMAP oldBitmap = surface.bitmap;
+    const HGDIOBJ previous = surface.previousObject;
 
-    ASSERT_TRUE(surface.create(2, 5));
+    std::vector<std::string> calls;
+    {
+        GdiCalls recorded;
+        ASSERT_TRUE(recorded.ready());
+        ASSERT_TRUE(surface.create(2, 5));
+        calls = recorded.described({{oldDc, "dc"}, {oldBitmap, "bitmap"}, {previous, "previous"}});
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"SelectObject(dc, previous)", "DeleteObject(bitmap)",
+                                               "DeleteDC(dc)"}));
     // A bitmap still selected into a device context cannot be deleted; this one is gone.
     EXPECT_FALSE(isLiveGdiObject(oldBitmap));
     EXPECT_FALSE(isLiveGdiObject(oldDc));
@@ -142,10 +218,20 @@ TEST(DibSurface, CreateFailsCleanlyForASizeNoSectionCanHave) {
     for (const auto& size : sizes) {
         const std::int32_t width = size.width;
         DibSurface surface;
+        ASSERT_TRUE(surface.create(4, 4));
+        const HDC oldDc = surface.dc;
+        const HBITMAP oldBitmap = surface.bitmap;
         EXPECT_FALSE(surface.create(size.width, size.height)) << width << " x " << size.height;
+        // What the surface held is released, and it is left empty.
+        EXPECT_FALSE(isLiveGdiObject(oldBitmap)) << width;
+        EXPECT_FALSE(isLiveGdiObject(oldDc)) << width;
         EXPECT_EQ(surface.dc, nullptr) << width;
         EXPECT_EQ(surface.bitmap, nullptr) << width;
         EXPECT_EQ(surface.pixels, nullptr) << width;
+        EXPECT_EQ(surface.previousObject, nullptr) << width;
+        EXPECT_EQ(surface.width, 0) << width;
+        EXPECT_EQ(surface.height, 0) << width;
+        EXPECT_EQ(surface.pitch, 0) << width;
         std::uint8_t untouched = 0xAA;
         surface.copyToLuminance(&untouched);
         surface.flipVertical();

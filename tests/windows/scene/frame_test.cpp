@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -131,6 +133,204 @@ TEST_F(Frame, BindsTheLightTypesProgramOrNone) {
     renderFrame();
     EXPECT_EQ(programsUsed, (std::vector<GLuint>{0}));
 }
+
+// The OpenGL state in force when the frame binds the cube's vertex buffer to draw it.
+struct DrawState {
+    int draws = 0;
+    GLfloat modelView[16] = {};
+    GLfloat lightPosition[4] = {}; // in eye coordinates, as OpenGL keeps it
+    GLfloat spotCutoff = 0.0f;
+    GLfloat spotExponent = 0.0f;
+    GLint program = -1;
+    GLint colorMap = -1;
+    GLfloat cosInnerCone = 0.0f;
+    GLfloat cosOuterCone = 0.0f;
+};
+
+DrawState drawState;
+PfnBindBuffer realBindBuffer = nullptr;
+
+using PfnGetUniformfv = void(APIENTRY*)(GLuint program, GLint location, GLfloat* value);
+using PfnGetUniformiv = void(APIENTRY*)(GLuint program, GLint location, GLint* value);
+
+void APIENTRY recordingBindBuffer(GLenum target, GLuint buffer) {
+    if (target == GL_ARRAY_BUFFER && buffer != 0 && buffer == demoState.cubeVertexBuffer) {
+        DrawState& s = drawState;
+        ++s.draws;
+        glGetFloatv(GL_MODELVIEW_MATRIX, s.modelView);
+        glGetLightfv(GL_LIGHT0, GL_POSITION, s.lightPosition);
+        glGetLightfv(GL_LIGHT0, GL_SPOT_CUTOFF, &s.spotCutoff);
+        glGetLightfv(GL_LIGHT0, GL_SPOT_EXPONENT, &s.spotExponent);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &s.program);
+        if (s.program != 0) {
+            const GLuint program = static_cast<GLuint>(s.program);
+            const auto getUniformfv = lookUpEntryPoint<PfnGetUniformfv>("glGetUniformfv");
+            const auto getUniformiv = lookUpEntryPoint<PfnGetUniformiv>("glGetUniformiv");
+            getUniformiv(program, glGetUniformLocation(program, "colorMap"), &s.colorMap);
+            const GLint inner = glGetUniformLocation(program, "cosInnerCone");
+            const GLint outer = glGetUniformLocation(program, "cosOuterCone");
+            if (inner >= 0 && outer >= 0) {
+                getUniformfv(program, inner, &s.cosInnerCone);
+                getUniformfv(program, outer, &s.cosOuterCone);
+            }
+        }
+    }
+    realBindBuffer(target, buffer);
+}
+
+// 4 x 4 matrices in OpenGL's column-major order, worked out apart from OpenGL.
+using Matrix = std::vector<double>;
+
+Matrix multiplied(const Matrix& a, const Matrix& b) {
+    Matrix m(16, 0.0);
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            for (int k = 0; k < 4; ++k) {
+                m[column * 4 + row] += a[k * 4 + row] * b[column * 4 + k];
+            }
+        }
+    }
+    return m;
+}
+
+Matrix rotation(double degrees, int axis) {
+    const double radians = degrees * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    const int i = (axis + 1) % 3;
+    const int j = (axis + 2) % 3;
+    Matrix m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    m[i * 4 + i] = c;
+    m[j * 4 + j] = c;
+    m[i * 4 + j] = s; // column i, row j
+    m[j * 4 + i] = -s;
+    return m;
+}
+
+// The camera at eye looking at target with the up vector (0, 1, 0).
+Matrix lookAt(const Vec3& eye, const Vec3& target) {
+    double f[3] = {target.x - eye.x, target.y - eye.y, target.z - eye.z};
+    const double fLength = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    for (double& v : f) {
+        v /= fLength;
+    }
+    // side = forward x up, then up' = side x forward
+    double side[3] = {-f[2], 0.0, f[0]};
+    const double sideLength = std::sqrt(side[0] * side[0] + side[2] * side[2]);
+    for (double& v : side) {
+        v /= sideLength;
+    }
+    const double up[3] = {side[1] * f[2] - side[2] * f[1], side[2] * f[0] - side[0] * f[2],
+                          side[0] * f[1] - side[1] * f[0]};
+    const double rows[3][3] = {
+        {side[0], side[1], side[2]}, {up[0], up[1], up[2]}, {-f[0], -f[1], -f[2]}};
+    Matrix m(16, 0.0);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            m[column * 4 + row] = rows[row][column];
+        }
+        m[12 + row] = -(rows[row][0] * eye.x + rows[row][1] * eye.y + rows[row][2] * eye.z);
+    }
+    m[15] = 1.0;
+    return m;
+}
+
+std::vector<double> transformed(const Matrix& m, const Vec4& p) {
+    std::vector<double> out(4, 0.0);
+    const double in[4] = {p.x, p.y, p.z, p.w};
+    for (int row = 0; row < 4; ++row) {
+        for (int k = 0; k < 4; ++k) {
+            out[row] += m[k * 4 + row] * in[k];
+        }
+    }
+    return out;
+}
+
+struct DrawCase {
+    const char* name;
+    LightType lightType;
+    bool useShaders;
+    GLfloat spotCutoff;
+    GLfloat spotExponent;
+};
+
+void PrintTo(const DrawCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FrameDraw : public Frame, public ::testing::WithParamInterface<DrawCase> {
+protected:
+    void TearDown() override {
+        if (realBindBuffer) {
+            pfnBindBuffer = realBindBuffer;
+        }
+        Frame::TearDown();
+    }
+};
+
+// The camera off the axis and the cube turned about both axes, where the order of the turns and
+// the moment the light position is given both show in the numbers.
+TEST_P(FrameDraw, CubeIsDrawnUnderTheLightTypesSettings) {
+    const DrawCase& c = GetParam();
+    demoState.eye = {0.75f, -0.5f, 5.0f};
+    demoState.target = {0.25f, 0.5f, 0.0f};
+    demoState.modelPitch = 35.0f;
+    demoState.modelHeading = -50.0f;
+    demoState.lightType = c.lightType;
+    updateLightPosition();
+    demoState.useShaders = c.useShaders;
+    // Values of its own, so that a cone set once at start-up does not pass for one set each frame.
+    demoState.cosInnerCone = 0.875f;
+    demoState.cosOuterCone = 0.625f;
+
+    glBindBuffer(GL_ARRAY_BUFFER, 0); // resolves the real pointer
+    realBindBuffer = pfnBindBuffer;
+    pfnBindBuffer = recordingBindBuffer;
+    drawState = DrawState{};
+    renderFrame();
+    ASSERT_EQ(drawState.draws, 1);
+
+    // View x rotation about X x rotation about Y: the heading turns the cube first, then the
+    // pitch about the world's X axis.
+    const Matrix view = lookAt(demoState.eye, demoState.target);
+    const Matrix expected = multiplied(multiplied(view, rotation(demoState.modelPitch, 0)),
+                                       rotation(demoState.modelHeading, 1));
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(drawState.modelView[i], expected[i], 1e-5) << "model-view element " << i;
+    }
+    // The position was given under the view alone: the light stays put while the cube turns.
+    const std::vector<double> light = transformed(view, demoState.lightPosition);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(drawState.lightPosition[i], light[i], 1e-5) << "light position " << i;
+    }
+    EXPECT_EQ(drawState.spotCutoff, c.spotCutoff);
+    EXPECT_EQ(drawState.spotExponent, c.spotExponent);
+
+    if (!c.useShaders) {
+        EXPECT_EQ(drawState.program, 0);
+        return;
+    }
+    const GLuint programs[] = {demoState.dirLightProgram, demoState.pointLightProgram,
+                               demoState.spotLightProgram};
+    EXPECT_EQ(static_cast<GLuint>(drawState.program),
+              programs[static_cast<int>(demoState.lightType)]);
+    EXPECT_EQ(drawState.colorMap, 0);
+    if (c.lightType == LightType::Spot) {
+        EXPECT_EQ(drawState.cosInnerCone, 0.875f);
+        EXPECT_EQ(drawState.cosOuterCone, 0.625f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LightTypes, FrameDraw,
+    ::testing::Values(DrawCase{"DirectionalShaders", LightType::Directional, true, 180.0f, 0.0f},
+                      DrawCase{"DirectionalFixedFunction", LightType::Directional, false, 180.0f,
+                               0.0f},
+                      DrawCase{"PointShaders", LightType::Point, true, 180.0f, 0.0f},
+                      DrawCase{"PointFixedFunction", LightType::Point, false, 180.0f, 0.0f},
+                      DrawCase{"SpotShaders", LightType::Spot, true, 15.0f, 2.0f},
+                      DrawCase{"SpotFixedFunction", LightType::Spot, false, 15.0f, 2.0f}),
+    [](const ::testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Frame, PipelinesDrawTheCubeDifferently) {
     const FrameImage shaded = render();

@@ -2,6 +2,7 @@
 #include "gl/opengl.h"
 #include "scene/demo_state.h"
 #include "scene/scene.h"
+#include "entry_point_stand_in.h"
 #include "gl_test_context.h"
 #include "temp_directory.h"
 
@@ -207,8 +208,10 @@ TEST_F(SceneSetup, AfterAFailedColourMapOnlyTheFontAndNullTextureExistAndTeardow
 }
 
 // After a start-up that never reached OpenGL 2.0 (no context at all here), teardown must not call
-// an entry point: one that cannot resolve would end the process.
+// an entry point: one that cannot resolve would end the process. As at such a start-up, no entry
+// point has been looked up yet.
 TEST(SceneTeardown, WithoutAContextCallsNoEntryPoint) {
+    forgetEntryPoints();
     demoState = DemoState{};
     ASSERT_TRUE(demoState.useShaders); // still its start value
     ASSERT_EQ(wglGetCurrentContext(), nullptr);

@@ -2,6 +2,7 @@
 
 #include "shaders/shader_file.h"
 
+#include "entry_point_stand_in.h"
 #include "gl_objects.h"
 #include "gl_test_context.h"
 #include "temp_directory.h"
@@ -101,8 +102,74 @@ INSTANTIATE_TEST_SUITE_P(
                     "[vert]\r\n#version 110\r\nvoid main() { gl_Position = ftransform(); }\r\n"
                     "[frag]\r\n#version 110\r\nvoid main() { gl_FragColor = vec4(1.0); }\r\n",
                     2},
-        LinkingFile{"TextBeforeTheFirstMarker", "A note [vert]" + VERTEX + "[frag]" + FRAGMENT, 2}),
+        LinkingFile{"TextBeforeTheFirstMarker", "A note [vert]" + VERTEX + "[frag]" + FRAGMENT, 2},
+        // A DOS editor's end-of-file byte after the last line break is not shader text.
+        LinkingFile{"DosEndOfFile", "[vert]" + VERTEX + "[frag]" + FRAGMENT + "\n\x1a", 2}),
     [](const ::testing::TestParamInfo<LinkingFile>& info) { return std::string(info.param.name); });
+
+// A driver that gives no object: glCreateShader for one type, or glCreateProgram, answers 0.
+GLenum shaderTypeRefused = 0;
+bool programRefused = false;
+
+GLuint APIENTRY createShaderUnlessRefused(GLenum type) {
+    const auto driver = reinterpret_cast<PfnCreateShader>(
+        reinterpret_cast<void (*)()>(wglGetProcAddress("glCreateShader")));
+    return type == shaderTypeRefused ? 0 : driver(type);
+}
+
+GLuint APIENTRY createProgramUnlessRefused() {
+    const auto driver = reinterpret_cast<PfnCreateProgram>(
+        reinterpret_cast<void (*)()>(wglGetProcAddress("glCreateProgram")));
+    return programRefused ? 0 : driver();
+}
+
+struct RefusedObject {
+    const char* name;
+    GLenum shaderType; // 0: every shader is made
+    bool program;
+    GLint attachedShaders; // of the linked program; -1: no program
+};
+
+void PrintTo(const RefusedObject& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ShaderLoaderWithoutObject : public ShaderLoader,
+                                  public ::testing::WithParamInterface<RefusedObject> {};
+
+TEST_P(ShaderLoaderWithoutObject, LinksWithoutTheShaderOrGivesZeroAndLeavesNothingBehind) {
+    const RefusedObject& c = GetParam();
+    LookupStandIn lookup;
+    lookup.replace("glCreateShader", asProc(createShaderUnlessRefused));
+    lookup.replace("glCreateProgram", asProc(createProgramUnlessRefused));
+    shaderTypeRefused = c.shaderType;
+    programRefused = c.program;
+    const GLuint program = load(shaderFile(VERTEX, FRAGMENT));
+    shaderTypeRefused = 0;
+    programRefused = false;
+
+    if (c.attachedShaders < 0) {
+        EXPECT_EQ(program, 0u);
+        EXPECT_EQ(log, "");
+        // The two shaders compiled before the program was refused are gone.
+        EXPECT_TRUE(livingShadersAndPrograms().empty());
+        return;
+    }
+    // A shader the driver did not make is left out, and linking goes on without it.
+    expectLinked(program, c.attachedShaders);
+    EXPECT_EQ(livingShadersAndPrograms().size(), 1u + c.attachedShaders);
+    glDeleteProgram(program);
+    EXPECT_TRUE(livingShadersAndPrograms().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Driver, ShaderLoaderWithoutObject,
+    ::testing::Values(RefusedObject{"NoVertexShader", GL_VERTEX_SHADER, false, 1},
+                      RefusedObject{"NoFragmentShader", GL_FRAGMENT_SHADER, false, 1},
+                      RefusedObject{"NoProgram", 0, true, -1}),
+    [](const ::testing::TestParamInfo<RefusedObject>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(ShaderLoader, FragmentCompileErrorGivesTheCompilersLogAndLeavesNothingBehind) {
     EXPECT_EQ(load(shaderFile(VERTEX, BROKEN_FRAGMENT)), 0u);

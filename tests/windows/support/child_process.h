@@ -1,7 +1,8 @@
 #pragma once
 // Runs a child process and answers the message box it shows. A Win32 message box is a dialog
 // (class "#32770") whose text is the static control with id 0xFFFF; the dialog is found among the
-// child's windows, read, and confirmed with OK.
+// child's windows, read, and confirmed with OK. What the child writes to its standard output and
+// error streams is kept for the test to show.
 
 #include <windows.h>
 
@@ -15,6 +16,7 @@ struct ChildOutcome {
     std::string messageBoxCaption;
     std::string messageBoxText;
     HWND messageBoxOwner = nullptr; // the dialog's owner window; null for a box without owner
+    std::string output;             // standard output and error, interleaved as written
 };
 
 ChildOutcome runChildAnsweringMessageBox(const std::string& commandLine, DWORD timeoutMs,

@@ -1,0 +1,5 @@
+[vert]
+void main() { gl_Position = ftransform(); }
+[frag]
+void main() { gl_FragColor = vec4(1.0); }
+

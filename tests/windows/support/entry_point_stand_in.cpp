@@ -1,0 +1,63 @@
+#include "entry_point_stand_in.h"
+
+#include "gl/WGL_ARB_multisample.h"
+#include "gl/opengl.h"
+
+namespace {
+
+LookupStandIn* activeStandIn = nullptr;
+
+} // namespace
+
+void forgetEntryPoints() {
+    pfnBindBuffer = nullptr;
+    pfnDeleteBuffers = nullptr;
+    pfnGenBuffers = nullptr;
+    pfnBufferData = nullptr;
+    pfnMapBuffer = nullptr;
+    pfnUnmapBuffer = nullptr;
+    pfnAttachShader = nullptr;
+    pfnCompileShader = nullptr;
+    pfnCreateProgram = nullptr;
+    pfnCreateShader = nullptr;
+    pfnDeleteProgram = nullptr;
+    pfnDeleteShader = nullptr;
+    pfnGetProgramiv = nullptr;
+    pfnGetProgramInfoLog = nullptr;
+    pfnGetShaderiv = nullptr;
+    pfnGetShaderInfoLog = nullptr;
+    pfnGetUniformLocation = nullptr;
+    pfnLinkProgram = nullptr;
+    pfnShaderSource = nullptr;
+    pfnUseProgram = nullptr;
+    pfnUniform1f = nullptr;
+    pfnUniform1i = nullptr;
+    pfnChoosePixelFormatARB = nullptr;
+}
+
+LookupStandIn::LookupStandIn() {
+    forgetEntryPoints();
+    activeStandIn = this;
+    entryPointLookup = lookUp;
+}
+
+LookupStandIn::~LookupStandIn() {
+    entryPointLookup = wglGetProcAddress;
+    activeStandIn = nullptr;
+    forgetEntryPoints();
+}
+
+int LookupStandIn::lookups(const std::string& name) const {
+    const auto found = lookups_.find(name);
+    return found == lookups_.end() ? 0 : found->second;
+}
+
+PROC WINAPI LookupStandIn::lookUp(LPCSTR name) {
+    LookupStandIn& self = *activeStandIn;
+    ++self.lookups_[name];
+    if (self.hidden_.count(name)) {
+        return nullptr;
+    }
+    const auto replaced = self.replaced_.find(name);
+    return replaced != self.replaced_.end() ? replaced->second : wglGetProcAddress(name);
+}
