@@ -6,7 +6,8 @@
 //   win-probe msgbox TIMEOUT_MS [CLASS] waits for a message box; prints it (and whether a visible
 //                                       window of CLASS exists meanwhile) and presses OK
 //   win-probe close CLASS               sends the window the close-box command (SC_CLOSE)
-//   win-probe focus SECONDS             shows a window of its own that takes the activation
+//   win-probe focus SECONDS             shows a window of its own that takes the activation, until
+//                                       SECONDS have passed or the window is closed
 //
 // Properties are printed one per line as key=value; texts escape line feeds as \n.
 
@@ -149,7 +150,7 @@ int takeFocus(int seconds) {
     std::printf("shown=1\n");
     std::fflush(stdout);
     const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
-    while (GetTickCount() < end) {
+    while (GetTickCount() < end && IsWindow(window)) {
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessageA(&message);
