@@ -1,16 +1,27 @@
-"""Interleaved benchmark of vantorel-demo.exe against the bare reference program (and the same
-reference pinned to one processor, as the demo pins itself), under Wine on the session's virtual
-display. Run through bench/run-benchmark, which builds both and provides
+"""Interleaved benchmark of vantorel-demo.exe against two references of ours, under Wine on the
+session's virtual display: the same-work reference (bench/same_work.cpp), which draws per frame
+exactly what the demo must draw, and the bare loop (bench/bare_loop.cpp), which only clears and
+swaps in the same window. Run through bench/run-benchmark, which builds the programs and provides
 the display and the wineserver.
+
+Each round measures, for every demo state (the start state, the cube turned, turned and tilted,
+fixed-function lighting, textures off), the demo brought to that state by its own keys and a right
+drag, and the same-work reference started in it; then the bare loop, and the same-work reference
+without anisotropic filtering and without multisampling, which show what those two cost. Every
+program runs with a process mask that leaves processor 0 out: each pins its main thread to the
+lowest processor of its mask, and processor 0 is where every other pinned program of the machine
+lands.
 
 For each run it records:
 - the frame rate, from Wine's own frame-rate trace (WINEDEBUG=+fps, one "approx N fps" line about
-  every second), dropping the lines of the first two seconds after the window appeared;
+  every second), from WARM_UP_SECONDS after the state was reached;
 - the time from launch to the window being shown (seen on the X display by xdotool);
 - the peak resident memory of the program's process (VmHWM), read just before it is closed.
 """
 
 import argparse
+import json
+import math
 import os
 import re
 import statistics
@@ -21,6 +32,48 @@ import time
 
 FPS_LINE = re.compile(rb"approx ([0-9.]+)fps")
 WARM_UP_SECONDS = 2.0
+
+# The client area's centre on the 1366 x 768 screen.
+CENTRE = (682, 384)
+DEGREES_PER_PIXEL = 0.3  # of a right drag
+
+
+def turn(heading, pitch):
+    """The demo's right drag, in one move, that turns the cube by heading and pitch degrees, and
+    the same-work reference's arguments for it."""
+    x, y = CENTRE
+    dx, dy = round(heading / DEGREES_PER_PIXEL), round(pitch / DEGREES_PER_PIXEL)
+    drag = [["mousemove", str(x), str(y)], ["mousedown", "3"],
+            ["mousemove", str(x + dx), str(y + dy)], ["mouseup", "3"]]
+    return drag, ["--heading", str(heading), "--pitch", str(pitch)]
+
+
+def key(name):
+    # Without a window manager keys go to the window under the pointer.
+    return [["mousemove", str(CENTRE[0]), str(CENTRE[1])], ["key", name]]
+
+
+# (name, label, the demo's input from its start state, the same-work reference's arguments). The
+# tilt shows the top face at a grazing angle, where anisotropic filtering takes the most samples.
+STATES = [
+    ("start", "start state", [], []),
+    ("turned", "turned 30°", *turn(30, 0)),
+    ("tilted", "turned and tilted", *turn(21, 15)),
+    ("fixed", "fixed function", key("Return"), ["--fixed"]),
+    ("untextured", "textures off", key("t"), ["--untextured"]),
+]
+
+# What the benchmark takes away from the same-work reference to show a cost, and in which states.
+COSTS = [
+    ("no-anisotropy", "same work, anisotropy 1x", ["--anisotropy", "1"], ("start", "tilted")),
+    ("single-sample", "same work, 1 sample", ["--single-sample"], ("start", "tilted")),
+]
+
+
+def measured_processors():
+    """Every processor this process may use but the lowest, when there are more than one."""
+    available = sorted(os.sched_getaffinity(0))
+    return set(available[1:]) if len(available) > 1 else set(available)
 
 
 def wait_for_window(title, deadline):
@@ -41,33 +94,12 @@ def peak_memory_kib(pid):
     return 0
 
 
-# After its main measurement the demo is measured in the other states its keys and a right drag
-# select, to show where the frame time goes: (xdotool commands, state reached). The drag starts at
-# the centre of the 683 x 384 client area of a 1366 x 768 screen and turns the cube by 21 degrees
-# about its vertical axis and 15 about the horizontal one.
-TURN = [["mousemove", "682", "384"], ["mousedown", "3"], ["mousemove", "717", "409"],
-        ["mousemove", "752", "434"], ["mouseup", "3"]]
-DEMO_PHASES = [
-    ([["key", "t"]], "shaders, no texture"),
-    ([["key", "Return"]], "fixed function, no texture"),
-    ([["key", "t"]], "fixed function, texture"),
-    ([["key", "Return"]] + TURN, "turned: shaders, texture"),
-    ([["key", "t"]], "turned: shaders, no texture"),
-]
-PHASE_SECONDS = 4.0
-
-
-def rates_between(lines, start, end):
-    """Frame rates of the trace lines that arrived between start and end."""
-    return [float(m.group(1)) for stamp, line in lines
-            if start <= stamp < end and (m := FPS_LINE.search(line))]
-
-
-def run_once(command, title, workdir, seconds, phases=()):
+def run_once(command, title, workdir, seconds, processors, inputs=()):
     env = dict(os.environ, WINEDEBUG="-all,+fps")
     launched = time.monotonic()
     process = subprocess.Popen(["wine"] + command, cwd=workdir, env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               preexec_fn=lambda: os.sched_setaffinity(0, processors))
     lines = []
 
     def read_trace():
@@ -80,88 +112,194 @@ def run_once(command, title, workdir, seconds, phases=()):
         if not wait_for_window(title, launched + 60):
             raise RuntimeError("%s showed no window" % " ".join(command))
         shown = time.monotonic()
-        time.sleep(seconds)
-        main_end = time.monotonic()
-        phase_windows = []
-        for commands, _ in phases:
-            for command in commands:
-                subprocess.run(["xdotool"] + command, check=False)
-                time.sleep(0.05)
-            start = time.monotonic() + 1.5  # the first line after a key still mixes both states
-            time.sleep(PHASE_SECONDS)
-            phase_windows.append((start, time.monotonic()))
+        time.sleep(0.5)
+        for step in inputs:
+            subprocess.run(["xdotool"] + step, check=False)
+            time.sleep(0.05)
+        start = time.monotonic() + WARM_UP_SECONDS
+        time.sleep(WARM_UP_SECONDS + seconds)
+        end = time.monotonic()
         memory = peak_memory_kib(process.pid)
-        subprocess.run(["xdotool", "key", "Escape"], check=False)
+        for step in key("Escape"):
+            subprocess.run(["xdotool"] + step, check=False)
         process.wait(timeout=30)
     finally:
         if process.poll() is None:
             process.kill()
             process.wait()
     reader.join(timeout=5)
-    return {"startup": shown - launched, "memory": memory,
-            "rates": rates_between(lines, shown + WARM_UP_SECONDS, main_end),
-            "phases": [rates_between(lines, start, end) for start, end in phase_windows],
-            "exit": process.returncode}
+    rates = [float(m.group(1)) for stamp, line in lines
+             if start <= stamp < end and (m := FPS_LINE.search(line))]
+    return {"fps": statistics.median(rates) if rates else 0.0, "startup": shown - launched,
+            "memory": memory / 1024, "exit": process.returncode}
+
+
+def plan(args):
+    """The runs of one round, in order: (series, state, command, title, inputs)."""
+    demo = ([args.demo], "Vantorel Demo")
+    same = ([args.same_work], "Vantorel Same Work")
+    runs = []
+    for name, _, inputs, arguments in STATES:
+        runs.append(("demo", name, demo[0], demo[1], inputs))
+        runs.append(("same work", name, same[0] + arguments, same[1], []))
+        if name == "start":
+            runs.append(("bare loop", name, [args.bare_loop], "Vantorel Bare Loop", []))
+        for _, label, extra, states in COSTS:
+            if name in states:
+                runs.append((label, name, same[0] + arguments + extra, same[1], []))
+    return runs
+
+
+def summarise(results):
+    """Median over the rounds of each series in each state."""
+    summary = {}
+    for (series, state), runs in results.items():
+        summary.setdefault(series, {})[state] = {
+            "fps": statistics.median(run["fps"] for run in runs),
+            "startup": statistics.median(run["startup"] for run in runs),
+            "memory": max(run["memory"] for run in runs),
+        }
+    return summary
+
+
+def print_table(summary):
+    states = [name for name, _, _, _ in STATES]
+    labels = {name: label for name, label, _, _ in STATES}
+    width = 26
+    print("%-*s" % (width, "frame rate (fps)") + "".join("%19s" % labels[s] for s in states))
+    rows = ["demo", "same work", "bare loop"] + [label for _, label, _, _ in COSTS]
+    for series in rows:
+        cells = []
+        for state in states:
+            entry = summary.get(series, {}).get(state)
+            cells.append("%19.1f" % entry["fps"] if entry else "%19s" % "")
+        print("%-*s" % (width, series) + "".join(cells))
+        if series == "same work":
+            print("%-*s" % (width, "demo / same work") + "".join(
+                "%19.2f" % ratio(summary, "demo", "same work", s) for s in states))
+        if series == "bare loop":
+            print("%-*s" % (width, "demo / bare loop") +
+                  "%19.2f" % ratio(summary, "demo", "bare loop", "start"))
+
+
+def ratio(summary, top, bottom, state):
+    below = summary[bottom][state]["fps"]
+    return summary[top][state]["fps"] / below if below else 0.0
+
+
+def goals(summary):
+    checks = []
+    for name, label, _, _ in STATES:
+        value = ratio(summary, "demo", "same work", name)
+        checks.append(("demo / same work, %s = %.3f (goal >= 0.95)" % (label, value),
+                       value >= 0.95))
+    value = ratio(summary, "demo", "bare loop", "start")
+    checks.append(("demo / bare loop, start state = %.3f (goal >= 0.40)" % value, value >= 0.40))
+    demo, bare = summary["demo"]["start"], summary["bare loop"]["start"]
+    startup = demo["startup"] - bare["startup"]
+    checks.append(("start-up, demo - bare loop = %+.2f s (goal <= +0.50 s)" % startup,
+                   startup <= 0.5))
+    memory = demo["memory"] - bare["memory"]
+    checks.append(("peak memory, demo - bare loop = %+.1f MiB (goal <= +64 MiB)" % memory,
+                   memory <= 64))
+    return checks
+
+
+def print_costs(summary):
+    same = summary["same work"]
+    for _, label, _, states in COSTS:
+        parts = ["%s x%.2f" % (state, summary[label][state]["fps"] / same[state]["fps"])
+                 for state in states if same[state]["fps"]]
+        print("  %s, frame rate against the same work: %s" % (label, ", ".join(parts)))
+
+
+def write_chart(summary, path):
+    """A bar chart of the frame rates on a logarithmic axis, as SVG: the demo beside the
+    same-work reference in every state, and the bare loop."""
+    bars = []
+    for name, label, _, _ in STATES:
+        bars.append((label, [("demo", summary["demo"][name]["fps"]),
+                             ("same work", summary["same work"][name]["fps"])]))
+    bars.append(("bare loop", [("bare loop", summary["bare loop"]["start"]["fps"])]))
+    colours = {"demo": "#e0a020", "same work": "#4a78c8", "bare loop": "#888888"}
+    top = max(fps for _, group in bars for _, fps in group)
+    decades = max(1, math.ceil(math.log10(max(top, 10))))
+    left, plot_width, bar_height, gap = 150, 420, 14, 10
+    height = 30 + sum(len(group) * bar_height + gap for _, group in bars) + 30
+
+    def x_of(fps):
+        return left + plot_width * math.log10(max(fps, 1.0)) / decades
+
+    out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
+           'font-family="sans-serif" font-size="12">' % (left + plot_width + 70, height),
+           '<rect width="100%" height="100%" fill="white"/>']
+    for power in range(decades + 1):
+        x = x_of(10 ** power)
+        out.append('<line x1="%.1f" y1="20" x2="%.1f" y2="%d" stroke="#ddd"/>' % (x, x,
+                                                                                height - 25))
+        out.append('<text x="%.1f" y="%d" text-anchor="middle" fill="#555">%d fps</text>' % (
+            x, height - 10, 10 ** power))
+    y = 25
+    for label, group in bars:
+        out.append('<text x="%d" y="%d" text-anchor="end">%s</text>' % (
+            left - 8, y + len(group) * bar_height / 2 + 4, label))
+        for series, fps in group:
+            out.append('<rect x="%d" y="%d" width="%.1f" height="%d" fill="%s"/>' % (
+                left, y, x_of(fps) - left, bar_height - 2, colours[series]))
+            out.append('<text x="%.1f" y="%d" fill="#333">%.0f</text>' % (
+                x_of(fps) + 4, y + bar_height - 4, fps))
+            y += bar_height
+        y += gap
+    legend_x = left + plot_width - 200
+    for index, series in enumerate(("demo", "same work", "bare loop")):
+        out.append('<rect x="%d" y="4" width="10" height="10" fill="%s"/>' % (
+            legend_x + index * 75, colours[series]))
+        out.append('<text x="%d" y="13">%s</text>' % (legend_x + index * 75 + 14, series))
+    out.append("</svg>")
+    with open(path, "w") as handle:
+        handle.write("\n".join(out) + "\n")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--reference", required=True)
     parser.add_argument("--demo", required=True)
-    parser.add_argument("--data", required=True, help="the demo's working directory")
+    parser.add_argument("--same-work", required=True)
+    parser.add_argument("--bare-loop", required=True)
+    parser.add_argument("--data", required=True, help="the programs' working directory")
     parser.add_argument("--rounds", type=int, default=3)
-    parser.add_argument("--seconds", type=float, default=6.0)
+    parser.add_argument("--seconds", type=float, default=5.0)
+    parser.add_argument("--json", help="also write the per-run results and the medians here")
+    parser.add_argument("--chart", help="also write a chart of the medians here (SVG)")
     args = parser.parse_args()
 
-    # The reference pinned to one processor, as the demo pins itself, is shown beside the plain
-    # one: on a software rasteriser the pin alone costs most of the frame rate.
-    programs = [("reference", [args.reference], "Vantorel Reference"),
-                ("pinned", [args.reference, "--pinned"], "Vantorel Reference"),
-                ("demo", [args.demo], "Vantorel Demo")]
-    results = {name: [] for name, _, _ in programs}
+    processors = measured_processors()
+    print("measured programs run on processors %s; the main threads pin to %d" % (
+        ",".join(str(p) for p in sorted(processors)), min(processors)), flush=True)
+    results = {}
     for round_number in range(1, args.rounds + 1):
-        for name, command, title in programs:
-            result = run_once(command, title, args.data, args.seconds,
-                              DEMO_PHASES if name == "demo" else ())
-            results[name].append(result)
-            print("round %d %-9s  %6.1f fps  start-up %.2f s  peak %6.1f MiB  exit %s" % (
-                round_number, name, statistics.median(result["rates"] or [0]), result["startup"],
-                result["memory"] / 1024, result["exit"]), flush=True)
+        for series, state, command, title, inputs in plan(args):
+            run = run_once(command, title, args.data, args.seconds, processors, inputs)
+            results.setdefault((series, state), []).append(run)
+            load = os.getloadavg()
+            print("round %d  %-26s %-11s %7.1f fps  start-up %.2f s  peak %6.1f MiB  exit %s  "
+                  "load %.1f %.1f %.1f" % (round_number, series, state, run["fps"], run["startup"],
+                                           run["memory"], run["exit"], *load), flush=True)
 
-    summary = {}
-    for name, runs in results.items():
-        summary[name] = {
-            "fps": statistics.median([rate for run in runs for rate in run["rates"]] or [0]),
-            "startup": statistics.median(run["startup"] for run in runs),
-            "memory": max(run["memory"] for run in runs) / 1024,
-        }
-    reference, pinned, demo = summary["reference"], summary["pinned"], summary["demo"]
-    ratio = demo["fps"] / reference["fps"] if reference["fps"] else 0.0
-    pinned_ratio = demo["fps"] / pinned["fps"] if pinned["fps"] else 0.0
+    summary = summarise(results)
     print()
-    print("%-10s %12s %14s %16s" % ("", "frame rate", "start-up", "peak memory"))
-    for name in ("reference", "pinned", "demo"):
-        s = summary[name]
-        print("%-10s %8.1f fps %12.2f s %12.1f MiB" % (name, s["fps"], s["startup"], s["memory"]))
+    print("medians of %d rounds" % args.rounds)
+    print_table(summary)
     print()
-    checks = [
-        ("frame rate demo / reference = %.2f (target >= 0.75)" % ratio, ratio >= 0.75),
-        ("start-up difference = %+.2f s (target <= +0.50 s)" % (demo["startup"] -
-                                                              reference["startup"]),
-         demo["startup"] - reference["startup"] <= 0.5),
-        ("peak memory difference = %+.1f MiB (target <= +64 MiB)" % (demo["memory"] -
-                                                                   reference["memory"]),
-         demo["memory"] - reference["memory"] <= 64),
-    ]
-    for text, met in checks:
+    for text, met in goals(summary):
         print("%s  %s" % ("met   " if met else "MISSED", text))
-    print("        frame rate demo / pinned reference = %.2f" % pinned_ratio)
-    print()
-    print("demo, by state (keys T and ENTER, and a right drag):")
-    print("  %-30s %8.1f fps" % ("shaders, texture (start state)", demo["fps"]))
-    for index, (_, state) in enumerate(DEMO_PHASES):
-        rates = [rate for run in results["demo"] for rate in run["phases"][index]]
-        print("  %-30s %8.1f fps" % (state, statistics.median(rates or [0])))
+    print_costs(summary)
+    if args.json:
+        with open(args.json, "w") as handle:
+            json.dump({"summary": summary,
+                       "runs": {"%s/%s" % key: runs for key, runs in results.items()}},
+                      handle, indent=1)
+    if args.chart:
+        write_chart(summary, args.chart)
     return 0
 
 

@@ -3,11 +3,12 @@
 add_library(vantorel_options INTERFACE)
 target_include_directories(vantorel_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
+# The warning options are the C and C++ compilers'; the resource compiler takes none of them.
 if(MSVC)
-    target_compile_options(vantorel_options INTERFACE /W4 /permissive- /utf-8)
+    target_compile_options(vantorel_options INTERFACE "$<$<COMPILE_LANGUAGE:C,CXX>:/W4;/permissive-;/utf-8>")
     target_compile_definitions(vantorel_options INTERFACE _CRT_SECURE_NO_WARNINGS)
 else()
-    target_compile_options(vantorel_options INTERFACE -Wall -Wextra -pedantic)
+    target_compile_options(vantorel_options INTERFACE "$<$<COMPILE_LANGUAGE:C,CXX>:-Wall;-Wextra;-pedantic>")
 endif()
 
 if(WIN32)

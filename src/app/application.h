@@ -13,8 +13,8 @@ WNDCLASSEXA mainWindowClass(HINSTANCE instance);
 // demoState.windowWidth and windowHeight. Null on failure.
 HWND createMainWindow(const WNDCLASSEXA& windowClass);
 
-// Restricts the thread to the lowest-numbered processor the process may use, so that timing and
-// the rendering context stay on one processor.
+// Restricts the calling thread to the lowest-numbered processor the process may use, so that the
+// frame clock never mixes the performance counters of different processors.
 void pinToSingleProcessor();
 
 // Brings up the rendering context and the scene. On failure shows "Application initialization

@@ -41,8 +41,9 @@ constexpr int FACE_NAME_BUFFER_SIZE = 128;
 // The system version word: major in bits 0-7, minor in bits 8-15.
 std::uint32_t systemVersion() {
     // NOTE: the Windows SDK marks GetVersion deprecated because, without a compatibility
-    // manifest, Windows 8.1 and later report 6.2. The font quality only has to tell 5.0 and 5.2
-    // from 5.1 and 6.0 or later, which that answer still does.
+    // manifest, Windows 8.1 and later report 6.2. Ours declares them, so they report 6.3 and
+    // 10.0. The font quality only has to tell 5.0 and 5.2 from 5.1 and 6.0 or later, and every
+    // answer from 6.0 up gives the same.
 #ifdef _MSC_VER
 #pragma warning(suppress : 4996)
 #endif

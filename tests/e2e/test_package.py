@@ -8,7 +8,7 @@ import tempfile
 import unittest
 import zipfile
 
-from demo_harness import DemoTestCase
+from demo_harness import DEMO_EXE, DemoTestCase
 
 CPACK = os.environ.get("VANTOREL_CPACK", "")
 CPACK_CONFIG = os.environ.get("VANTOREL_CPACK_CONFIG", "")
@@ -35,6 +35,10 @@ class Package(DemoTestCase):
             unpacked = os.path.join(out, "unpacked")
             package.extractall(unpacked)
         folder = os.path.join(unpacked, name)
+        # The program as built, with the manifest, version information and icon it carries.
+        with open(os.path.join(folder, "vantorel-demo.exe"), "rb") as packed, \
+                open(DEMO_EXE, "rb") as built:
+            self.assertTrue(packed.read() == built.read(), "the zip holds another program")
         with open(os.path.join(folder, "color_map.tga"), "rb") as packed, \
                 open(os.path.join(os.environ["VANTOREL_DATA_DIR"], "color_map.tga"), "rb") as data:
             self.assertEqual(packed.read(), data.read())

@@ -1,9 +1,28 @@
 """Start-up of the real program: its window, the first frames, and a clean exit."""
 
+import os
 import unittest
 
 from demo_harness import (CLEAR_COLOUR, MAIN_CLASS, SCREEN, DemoTestCase, Screenshot, is_yellow,
                           near, probe, rect)
+
+
+def allowed_processors(pid, tid):
+    """The processors a Linux thread may run on, from its Cpus_allowed_list ("0-2,5")."""
+    with open("/proc/%d/task/%d/status" % (pid, tid)) as status:
+        for line in status:
+            if line.startswith("Cpus_allowed_list:"):
+                allowed = set()
+                for part in line.split(":", 1)[1].strip().split(","):
+                    first, _, last = part.partition("-")
+                    allowed.update(range(int(first), int(last or first) + 1))
+                return allowed
+    raise AssertionError("no Cpus_allowed_list for thread %d" % tid)
+
+
+def thread_name(pid, tid):
+    with open("/proc/%d/task/%d/comm" % (pid, tid)) as comm:
+        return comm.read().strip()
 
 
 class StartUp(DemoTestCase):
@@ -38,6 +57,32 @@ class StartUp(DemoTestCase):
         far = [shot.pixel(x, y) for y in range(top, top + 130) for x in range(left + 400, right)]
         self.assertFalse(any(is_yellow(p) for p in far))
         self.assertCleanLog(run)
+
+    def test_only_the_main_thread_is_pinned_to_the_lowest_processor_of_the_process(self):
+        # Under Wine a Windows thread is a Linux thread and the process mask is the one it was
+        # started with. Leaving the lowest processor out shows that the pin takes the lowest of
+        # the process's own mask, not processor 0.
+        available = sorted(os.sched_getaffinity(0))
+        if len(available) < 2:
+            self.skipTest("one processor: every thread is on it anyway")
+        mask = set(available[1:] if len(available) > 2 else available)
+        own = os.sched_getaffinity(0)
+        os.sched_setaffinity(0, mask)
+        try:
+            run = self.launch()
+        finally:
+            os.sched_setaffinity(0, own)
+        self.assertIsNotNone(run.wait_for_window(), "no main window; output:\n" + run.log())
+        pid = run.process.pid  # Wine keeps the pid; its first thread is the program's main thread
+        threads = [int(tid) for tid in os.listdir("/proc/%d/task" % pid)]
+        self.assertEqual(allowed_processors(pid, pid), {min(mask)})
+        # Every other thread keeps the whole mask, among them llvmpipe's workers: the renderer
+        # starts one per processor its creating thread may use, and none at all for one.
+        others = [tid for tid in threads if tid != pid]
+        for tid in others:
+            self.assertLessEqual(mask, allowed_processors(pid, tid), "thread %d" % tid)
+        workers = [tid for tid in others if thread_name(pid, tid).startswith("llvmpipe")]
+        self.assertEqual(len(workers), len(mask))
 
     def test_close_box_ends_the_process_with_zero(self):
         run = self.launch_and_show()

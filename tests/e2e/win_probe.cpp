@@ -9,9 +9,15 @@
 //   win-probe close CLASS               sends the window the close-box command (SC_CLOSE)
 //   win-probe focus SECONDS             shows a window of its own that takes the activation, until
 //                                       SECONDS have passed or the window is closed
+//   win-probe dpi CLASS                 prints the screen's LOGPIXELSY and the DPI awareness of the
+//                                       window of CLASS
+//   win-probe fontcell LFHEIGHT         prints the line height of the overlay's font request at
+//                                       LFHEIGHT (tmHeight plus tmExternalLeading)
 //
 // Properties are printed one per line as key=value; texts escape line feeds as \n. Rectangles are
 // left,top,right,bottom on the screen.
+
+#include "font/font_atlas_layout.h"
 
 #include <windows.h>
 
@@ -170,9 +176,67 @@ int takeFocus(int seconds) {
     return 0;
 }
 
+// A function of user32 looked up by name, null where this Windows lacks it. Through void(*)(),
+// which converts to any other function pointer type without a warning.
+template <typename Function>
+Function userFunction(const char* name) {
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+}
+
+// The screen's LOGPIXELSY as this (DPI-aware) probe sees it, and the DPI awareness the thread of
+// the window of CLASS had when it created the window: 0 unaware, 1 system, 2 per monitor.
+// Looked up at run time: the awareness calls are Windows 10's.
+int printDpi(const char* className) {
+    HWND window = FindWindowA(className, nullptr);
+    const auto windowContext = userFunction<HANDLE(WINAPI*)(HWND)>("GetWindowDpiAwarenessContext");
+    const auto contextAwareness =
+        userFunction<int(WINAPI*)(HANDLE)>("GetAwarenessFromDpiAwarenessContext");
+    const HDC screen = GetDC(nullptr);
+    if (!window || !windowContext || !contextAwareness || !screen) {
+        if (screen) {
+            ReleaseDC(nullptr, screen);
+        }
+        std::printf("found=0\n");
+        return 1;
+    }
+    std::printf("found=1\n");
+    std::printf("logpixelsy=%d\n", GetDeviceCaps(screen, LOGPIXELSY));
+    std::printf("awareness=%d\n", contextAwareness(windowContext(window)));
+    ReleaseDC(nullptr, screen);
+    return 0;
+}
+
+int printFontCell(int lfHeight) {
+    LOGFONTA logFont;
+    fillFontRequest(logFont, "Arial", lfHeight, CLEARTYPE_FONT_QUALITY);
+    const HFONT font = CreateFontIndirectA(&logFont);
+    const HDC screen = GetDC(nullptr);
+    if (!font || !screen) {
+        if (font) {
+            DeleteObject(font);
+        }
+        if (screen) {
+            ReleaseDC(nullptr, screen);
+        }
+        return 1;
+    }
+    const HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(screen, &metrics);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    DeleteObject(font);
+    std::printf("cell=%ld\n", metrics.tmHeight + metrics.tmExternalLeading);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // Coordinates in the display's own pixels, like the program's, wherever Windows would
+    // otherwise scale them for a program unaware of the DPI.
+    SetProcessDPIAware();
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "window" && argc == 4) {
         return printWindow(argv[2], static_cast<DWORD>(std::atoi(argv[3])));
@@ -193,6 +257,14 @@ int main(int argc, char** argv) {
     if (command == "focus" && argc == 3) {
         return takeFocus(std::atoi(argv[2]));
     }
-    std::fprintf(stderr, "usage: win-probe window|nowindow|msgbox|msgbox-open|close|focus ...\n");
+    if (command == "dpi" && argc == 3) {
+        return printDpi(argv[2]);
+    }
+    if (command == "fontcell" && argc == 3) {
+        return printFontCell(std::atoi(argv[2]));
+    }
+    std::fprintf(
+        stderr,
+        "usage: win-probe window|nowindow|msgbox|msgbox-open|close|focus|dpi|fontcell ...\n");
     return 2;
 }

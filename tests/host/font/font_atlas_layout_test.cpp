@@ -70,7 +70,9 @@ TEST(FontQualityForVersion, ClearTypeOnXpAndFromVistaOn) {
         {0x00000006u, CLEARTYPE_FONT_QUALITY},   // 6.0
         {0x00000106u, CLEARTYPE_FONT_QUALITY},   // 6.1
         {0x00000206u, CLEARTYPE_FONT_QUALITY},   // 6.2
+        {0x00000306u, CLEARTYPE_FONT_QUALITY},   // 6.3: Windows 8.1 to a program declaring it
         {0x0000000Au, CLEARTYPE_FONT_QUALITY},   // 10.0
+        {0x5867000Au, CLEARTYPE_FONT_QUALITY},   // 10.0, build 22631: Windows 11
         {0x0A280105u, CLEARTYPE_FONT_QUALITY},   // 5.1 with a build number in the high word
         {0x23F00205u, ANTIALIASED_FONT_QUALITY}, // 5.2 with a build number in the high word
     };

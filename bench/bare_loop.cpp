@@ -1,12 +1,8 @@
-// The benchmark's reference: the demo's window and pixel format with the cheapest frame there is.
+// The benchmark's bare loop: the demo's window and pixel format with the cheapest frame there is.
 // It registers a class of the demo's style, makes the same centred half-screen window, asks for
-// the same multisampled pixel format with vertical sync off, and then only clears colour and depth
-// and swaps. Its frame rate is the upper bound for the demo's window on this driver. ESC or the
-// close box ends it.
-//
-// With the argument --pinned it first restricts its thread to one processor, as the demo does.
-// A software rasteriser such as Mesa's llvmpipe starts its worker threads from the thread that
-// creates the context, so they inherit that restriction: this shows what it costs.
+// the same multisampled pixel format with vertical sync off, pins its main thread as the demo
+// does, and then only clears colour and depth and swaps. Its frame rate is the upper bound for the
+// demo's window on this driver. ESC or the close box ends it.
 
 #include "app/application.h"
 #include "app/startup_error.h"
@@ -19,7 +15,7 @@
 
 namespace {
 
-LRESULT CALLBACK referenceWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK bareLoopWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -37,10 +33,10 @@ LRESULT CALLBACK referenceWindowProc(HWND window, UINT message, WPARAM wParam, L
 
 } // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     WNDCLASSEXA windowClass = mainWindowClass(instance);
-    windowClass.lpfnWndProc = referenceWindowProc;
-    windowClass.lpszClassName = "VantorelReferenceClass";
+    windowClass.lpfnWndProc = bareLoopWindowProc;
+    windowClass.lpszClassName = "VantorelBareLoopClass";
     if (!RegisterClassExA(&windowClass)) {
         return 1;
     }
@@ -48,10 +44,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     if (!demoState.mainWindow) {
         return 1;
     }
-    SetWindowTextA(demoState.mainWindow, "Vantorel Reference");
-    if (lstrcmpA(commandLine, "--pinned") == 0) {
-        pinToSingleProcessor();
-    }
+    SetWindowTextA(demoState.mainWindow, "Vantorel Bare Loop");
     try {
         createRenderingContext();
     } catch (const StartupError& error) {
@@ -59,6 +52,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
         destroyRenderingContext();
         return 1;
     }
+    pinToSingleProcessor();
     ShowWindow(demoState.mainWindow, showCommand);
     UpdateWindow(demoState.mainWindow);
 

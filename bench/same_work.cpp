@@ -1,0 +1,359 @@
+// The benchmark's same-work reference: the plainest program that does, per frame, exactly the work
+// the demo must do, written straight through with nothing of the demo's frame code. It has the
+// demo's window and multisample pixel format with vertical sync off, pins its main thread as the
+// demo does, and draws the textured cube from a vertex buffer (the mipmapped colour map at the
+// highest anisotropic filtering level) lit by the point light through the point-light program,
+// then the eight lines of the status text as textured quads streamed through a mapped buffer.
+// Set-up (window, context, texture, program, font atlas) is the demo's own, since only the frames
+// are measured. ESC or the close box ends it.
+//
+// Arguments select the demo state it matches and what the benchmark takes away to show a cost:
+//   --heading H      the cube turned by H degrees about its vertical axis, as a right drag does
+//   --pitch P        and by P degrees about the horizontal axis
+//   --fixed          fixed-function lighting instead of the program
+//   --untextured     the 2 x 2 white texture instead of the colour map
+//   --anisotropy N   the colour map's anisotropic filtering level instead of the highest
+//   --single-sample  an ordinary pixel format instead of the multisampled one
+
+#include "app/application.h"
+#include "app/startup_error.h"
+#include "font/gl_font.h"
+#include "gl/opengl.h"
+#include "gl/pixel_format_descriptor.h"
+#include "gl/rendering_context.h"
+#include "image/scene_textures.h"
+#include "scene/cube.h"
+#include "scene/demo_state.h"
+#include "shaders/shader_program.h"
+
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Options {
+    float heading = 0.0f;
+    float pitch = 0.0f;
+    bool fixedFunction = false;
+    bool untextured = false;
+    int anisotropy = 0; // 0: the highest the driver offers
+    bool singleSample = false;
+};
+
+// The words of the command line, split at spaces.
+std::vector<std::string> words(const char* commandLine) {
+    std::vector<std::string> out;
+    std::string word;
+    for (const char* c = commandLine;; ++c) {
+        if (*c == ' ' || *c == '\0') {
+            if (!word.empty()) {
+                out.push_back(word);
+                word.clear();
+            }
+            if (*c == '\0') {
+                return out;
+            }
+        } else {
+            word += *c;
+        }
+    }
+}
+
+Options parseOptions(const char* commandLine) {
+    Options options;
+    const std::vector<std::string> args = words(commandLine);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--heading" && hasValue) {
+            options.heading = std::strtof(args[++i].c_str(), nullptr);
+        } else if (args[i] == "--pitch" && hasValue) {
+            options.pitch = std::strtof(args[++i].c_str(), nullptr);
+        } else if (args[i] == "--anisotropy" && hasValue) {
+            options.anisotropy = std::atoi(args[++i].c_str());
+        } else if (args[i] == "--fixed") {
+            options.fixedFunction = true;
+        } else if (args[i] == "--untextured") {
+            options.untextured = true;
+        } else if (args[i] == "--single-sample") {
+            options.singleSample = true;
+        }
+    }
+    return options;
+}
+
+LRESULT CALLBACK sameWorkWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_CHAR:
+        if (wParam == 27) {
+            PostMessageA(window, WM_CLOSE, 0, 0);
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The ordinary pixel format the demo falls back to without multisampling.
+void createSingleSampleContext() {
+    mainDeviceContext = GetDC(demoState.mainWindow);
+    const PIXELFORMATDESCRIPTOR descriptor = pixelFormatDescriptor(mainWindowPixelFormatFlags(6));
+    if (!SetPixelFormat(mainDeviceContext, ChoosePixelFormat(mainDeviceContext, &descriptor),
+                        &descriptor)) {
+        throw StartupError("SetPixelFormat() failed.");
+    }
+    mainRenderingContext = wglCreateContext(mainDeviceContext);
+    if (!mainRenderingContext || !wglMakeCurrent(mainDeviceContext, mainRenderingContext)) {
+        throw StartupError("wglCreateContext() failed.");
+    }
+    setVSync(false);
+    demoState.msaaSamples = 1;
+    GLint limit = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limit);
+    demoState.maxAnisotropy = limit;
+}
+
+// The status text's font: the demo's atlas and glyph table, drawn by drawText below.
+OverlayFont font;
+
+struct Scene {
+    GLuint texture = 0;
+    GLuint program = 0;
+    GLint colorMapLocation = -1;
+    GLuint cubeBuffer = 0;
+};
+
+Scene createScene(const Options& options) {
+    Scene scene;
+    if (!font.create("Arial", 10)) {
+        throw StartupError("Failed to create font.");
+    }
+    if (options.untextured) {
+        scene.texture = createNullTexture();
+    } else {
+        scene.texture = loadTexture("color_map.tga");
+        if (scene.texture && options.anisotropy > 0) {
+            glBindTexture(GL_TEXTURE_2D, scene.texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, options.anisotropy);
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+    }
+    if (!scene.texture) {
+        throw StartupError("Failed to load texture: color_map.tga.");
+    }
+    std::string log;
+    scene.program = loadShaderProgram("fragment_lighting_point.glsl", log);
+    if (!scene.program) {
+        throw StartupError("Failed to load shader: fragment_lighting_point.glsl.\n" + log);
+    }
+    scene.colorMapLocation = glGetUniformLocation(scene.program, "colorMap");
+
+    glGenBuffers(1, &scene.cubeBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, scene.cubeBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof cubeVertices, cubeVertices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    const GLfloat ambient[] = {0.19225f, 0.19225f, 0.19225f, 1.0f};
+    const GLfloat diffuse[] = {0.50754f, 0.50754f, 0.50754f, 1.0f};
+    const GLfloat specular[] = {0.508273f, 0.508273f, 0.508273f, 1.0f};
+    const GLfloat emission[] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glMaterialfv(GL_FRONT, GL_EMISSION, emission);
+    glMaterialf(GL_FRONT, GL_SHININESS, 51.2f);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    return scene;
+}
+
+void destroyScene(Scene& scene) {
+    glUseProgram(0);
+    if (scene.program) {
+        glDeleteProgram(scene.program);
+    }
+    if (scene.texture) {
+        glDeleteTextures(1, &scene.texture);
+    }
+    if (scene.cubeBuffer) {
+        glDeleteBuffers(1, &scene.cubeBuffer);
+    }
+    font.destroy();
+    scene = Scene();
+}
+
+void drawLitCube(const Scene& scene, const Options& options) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(demoState.windowWidth) / demoState.windowHeight, 0.1,
+                   100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 4.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+
+    const GLfloat lightAtTheEye[] = {0.0f, 0.0f, 4.0f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, lightAtTheEye);
+    if (!options.fixedFunction) {
+        glUseProgram(scene.program);
+        glUniform1i(scene.colorMapLocation, 0);
+    }
+    glRotatef(options.pitch, 1.0f, 0.0f, 0.0f);
+    glRotatef(options.heading, 0.0f, 1.0f, 0.0f);
+
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, scene.texture);
+    glBindBuffer(GL_ARRAY_BUFFER, scene.cubeBuffer);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(CubeVertex), bufferOffset(CUBE_POSITION_OFFSET));
+    glTexCoordPointer(2, GL_FLOAT, sizeof(CubeVertex), bufferOffset(CUBE_TEXCOORD_OFFSET));
+    glNormalPointer(GL_FLOAT, sizeof(CubeVertex), bufferOffset(CUBE_NORMAL_OFFSET));
+    glDrawArrays(GL_QUADS, 0, CUBE_VERTEX_COUNT);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+}
+
+// The status text's quads, laid out line by line from (1, 1), one draw call for all of them.
+void drawText(const char* text) {
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, font.atlasTexture);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, demoState.windowWidth, demoState.windowHeight, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    glBindBuffer(GL_ARRAY_BUFFER, font.vertexBuffer);
+    auto* vertex = static_cast<TextVertex*>(glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY));
+    GLsizei quads = 0;
+    const TextColor yellow = {1.0f, 1.0f, 0.0f, 1.0f};
+    std::int32_t x = 1;
+    std::int32_t y = 1;
+    for (const char* c = text; *c && vertex && quads < QUADS_PER_BATCH; ++c) {
+        if (*c == '\n') {
+            x = 1;
+            y += font.cellHeight;
+        } else if (*c == ' ') {
+            x += font.glyphs[0].width;
+        } else {
+            const Glyph& glyph = font.glyphs[*c - CHAR_FIRST];
+            vertex = writeGlyphQuad(vertex, x, y, glyph, font.charHeight, yellow);
+            x += glyph.width;
+            ++quads;
+        }
+    }
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_INT, sizeof(TextVertex), bufferOffset(0));
+    glTexCoordPointer(2, GL_FLOAT, sizeof(TextVertex), bufferOffset(8));
+    glColorPointer(4, GL_FLOAT, sizeof(TextVertex), bufferOffset(16));
+    glDrawArrays(GL_QUADS, 0, quads * VERTICES_PER_QUAD);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glEnable(GL_LIGHTING);
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
+    const Options options = parseOptions(commandLine);
+    WNDCLASSEXA windowClass = mainWindowClass(instance);
+    windowClass.lpfnWndProc = sameWorkWindowProc;
+    windowClass.lpszClassName = "VantorelSameWorkClass";
+    if (!RegisterClassExA(&windowClass)) {
+        return 1;
+    }
+    demoState.mainWindow = createMainWindow(windowClass);
+    if (!demoState.mainWindow) {
+        return 1;
+    }
+    SetWindowTextA(demoState.mainWindow, "Vantorel Same Work");
+    Scene scene;
+    try {
+        if (options.singleSample) {
+            createSingleSampleContext();
+        } else {
+            createRenderingContext();
+        }
+        scene = createScene(options);
+    } catch (const StartupError& error) {
+        MessageBoxA(nullptr, error.what(), "Error", MB_ICONERROR);
+        destroyScene(scene);
+        destroyRenderingContext();
+        return 1;
+    }
+    pinToSingleProcessor();
+    ShowWindow(demoState.mainWindow, showCommand);
+    UpdateWindow(demoState.mainWindow);
+
+    // The frame rate shown is counted over whole seconds of the performance counter.
+    LARGE_INTEGER frequency;
+    LARGE_INTEGER secondStart;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&secondStart);
+    int framesThisSecond = 0;
+    int framesPerSecond = 0;
+    char text[512];
+
+    MSG message = {};
+    for (;;) {
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                destroyScene(scene);
+                destroyRenderingContext();
+                UnregisterClassA(windowClass.lpszClassName, instance);
+                return static_cast<int>(message.wParam);
+            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        LARGE_INTEGER now;
+        QueryPerformanceCounter(&now);
+        if (now.QuadPart - secondStart.QuadPart > frequency.QuadPart) {
+            framesPerSecond = framesThisSecond;
+            framesThisSecond = 0;
+            secondStart = now;
+        }
+        ++framesThisSecond;
+
+        glViewport(0, 0, demoState.windowWidth, demoState.windowHeight);
+        glClearColor(0.3f, 0.5f, 0.9f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawLitCube(scene, options);
+        std::snprintf(text, sizeof text,
+                      "FPS: %d\nMultisample anti-aliasing: %dx\nAnisotropic filtering: %dx\n"
+                      "Vertical sync: disabled\nLighting: Point Lighting\n%s\n\n"
+                      "Press H to display help",
+                      framesPerSecond, demoState.msaaSamples, demoState.maxAnisotropy,
+                      options.fixedFunction ? "Fixed function pipeline" : "Programmable pipeline");
+        drawText(text);
+        SwapBuffers(mainDeviceContext);
+    }
+}
