@@ -13,7 +13,7 @@ struct MessageBoxMetrics {
 };
 
 // Lines' worth of the box that is not text: the margins around the text and the row with the OK
-// button. Wine needs four, Windows about six; the rest is spare.
+// button. Wine's box takes four; the rest leaves room for larger margins and buttons elsewhere.
 constexpr int MESSAGE_BOX_RESERVED_LINES = 8;
 
 // Even on a tiny screen the box keeps the failure's heading, the empty line, the first line of

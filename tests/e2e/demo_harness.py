@@ -23,8 +23,8 @@ SCREEN = (1366, 768)
 CLEAR_COLOUR = (77, 128, 230)  # (0.3, 0.5, 0.9)
 
 # How long any wait for the program polls before it gives up. Nothing here is expected to take
-# long; the limit is for a machine whose two processors are loaded several times over, where
-# starting Wine and compiling the shaders once took more than half a minute.
+# long; the limit is for a machine whose two processors are loaded several times over, where the
+# main window once took longer than the half minute the tests used to allow.
 WAIT_SECONDS = 180
 POLL_SECONDS = 0.1
 # Screenshots are polled less often: reading and scanning one costs processor time that a loaded
