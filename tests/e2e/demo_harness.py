@@ -22,6 +22,28 @@ MAIN_CLASS = "GL2WindowClass"
 SCREEN = (1366, 768)
 CLEAR_COLOUR = (77, 128, 230)  # (0.3, 0.5, 0.9)
 
+# How long any wait for the program polls before it gives up. Nothing here is expected to take
+# long; the limit is for a machine whose two processors are loaded several times over, where the
+# main window once took longer than the half minute the tests used to allow.
+WAIT_SECONDS = 180
+POLL_SECONDS = 0.1
+# Screenshots are polled less often: reading and scanning one costs processor time that a loaded
+# machine would take from the demo.
+SCREENSHOT_POLL_SECONDS = 0.3
+
+
+def wait_for(condition, seconds=WAIT_SECONDS, interval=POLL_SECONDS):
+    """Polls condition() until it returns a true value, and returns that value; None when the
+    time runs out first."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(interval)
+
 
 def require_environment(test_case):
     missing = [name for name, value in (("VANTOREL_DEMO_EXE", DEMO_EXE),
@@ -47,8 +69,9 @@ def unescape(text):
     return "".join(out)
 
 
-def probe(*args, timeout=60):
-    """Runs win-probe.exe; returns (exit code, its key=value lines as a dict)."""
+def probe(*args, timeout=WAIT_SECONDS + 60):
+    """Runs win-probe.exe; returns (exit code, its key=value lines as a dict). The probe's own
+    waits take milliseconds as an argument and end before `timeout`."""
     result = subprocess.run([WINE_RUN, WIN_PROBE] + [str(a) for a in args],
                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                             stderr=subprocess.DEVNULL, timeout=timeout, check=False)
@@ -119,14 +142,24 @@ def near(colour, expected, tolerance=3):
     return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
 
 
+def help_shown(shot, client):
+    """Whether the help block is on the screen: its last lines reach rows that the eight lines
+    of the status block never do, at the left edge where the cube never is."""
+    left, top, _, _ = client
+    return any(is_yellow(shot.pixel(x, y)) for y in range(top + 150, top + 200)
+               for x in range(left + 1, left + 100))
+
+
 class DemoRun:
     """One run of the demo in a working directory of its own (a copy of data/, which a test may
     change before start()). Everything it starts ends in stop()."""
 
-    def __init__(self, prepare=None, exe=None, workdir=None):
-        """Runs `exe` (the built demo by default) in `workdir`, or in a fresh copy of data/."""
+    def __init__(self, prepare=None, exe=None, workdir=None, environment=None):
+        """Runs `exe` (the built demo by default) in `workdir`, or in a fresh copy of data/, with
+        `environment` added to the program's environment."""
         self.directory = tempfile.mkdtemp(prefix="vantorel-e2e-")
         self.exe = exe or DEMO_EXE
+        self.environment = dict(os.environ, **(environment or {}))
         self.workdir = workdir or os.path.join(self.directory, "data")
         if not workdir:
             shutil.copytree(DATA_DIR, self.workdir)
@@ -139,16 +172,33 @@ class DemoRun:
     def start(self):
         self.output = open(os.path.join(self.directory, "output.txt"), "wb")
         self.process = subprocess.Popen([WINE_RUN, self.exe], cwd=self.workdir,
-                                        stdin=subprocess.DEVNULL, stdout=self.output,
-                                        stderr=subprocess.STDOUT, start_new_session=True)
+                                        env=self.environment, stdin=subprocess.DEVNULL,
+                                        stdout=self.output, stderr=subprocess.STDOUT,
+                                        start_new_session=True)
         return self
 
-    def wait_for_window(self, timeout_ms=30000):
-        code, values = probe("window", MAIN_CLASS, timeout_ms)
+    def wait_for_window(self, seconds=WAIT_SECONDS):
+        code, values = probe("window", MAIN_CLASS, seconds * 1000)
         if code != 0:
             return None
         self.window = values
         return values
+
+    def screenshot_when(self, condition, seconds=WAIT_SECONDS):
+        """The first screenshot for which condition(screenshot) holds; None if none does in time."""
+        def attempt():
+            shot = Screenshot()
+            return shot if condition(shot) else None
+        return wait_for(attempt, seconds, SCREENSHOT_POLL_SECONDS)
+
+    def frame_shown(self, shot):
+        """Whether the client area holds a frame of the demo: the clear colour in the corners
+        the text does not reach, and the status or help text at the top left."""
+        left, top, right, bottom = self.client()
+        return (near(shot.pixel(right - 3, top + 2), CLEAR_COLOUR)
+                and near(shot.pixel(right - 3, bottom - 3), CLEAR_COLOUR)
+                and any(is_yellow(shot.pixel(x, y)) for y in range(top + 1, top + 20)
+                        for x in range(left + 1, left + 80)))
 
     def client(self):
         """The client area in screen coordinates: left, top, right, bottom."""
@@ -160,33 +210,50 @@ class DemoRun:
             self.window = values
         return values if code == 0 else None
 
-    def settle(self, seconds=0.6):
-        # Long enough for a few frames, which llvmpipe renders in a few milliseconds each.
-        time.sleep(seconds)
+    def window_when(self, condition, seconds=WAIT_SECONDS):
+        """The main window's properties once condition(properties) holds; None if not in time."""
+        def attempt():
+            values = self.refresh_window()
+            return values if values and condition(values) else None
+        return wait_for(attempt, seconds)
 
     def key(self, *keys):
-        subprocess.run(["xdotool", "key", "--delay", "80"] + list(keys), check=True, timeout=30)
-        self.settle()
+        """Types `keys` into the demo. Without a window manager X sends keys to the window under
+        the pointer, so the pointer goes to the middle of the client area first."""
+        left, top, right, bottom = self.client()
+        subprocess.run(["xdotool", "mousemove", str((left + right) // 2), str((top + bottom) // 2),
+                        "key", "--delay", "80"] + list(keys), check=True, timeout=60)
 
     def drag(self, button, start, end, steps=8):
+        """Presses `button` at `start`, moves to `end` in `steps` and releases it there; returns
+        once a frame drawn after the release is on the screen (see sync)."""
         x0, y0 = start
         x1, y1 = end
-        subprocess.run(["xdotool", "mousemove", str(x0), str(y0)], check=True, timeout=30)
-        time.sleep(0.2)
-        subprocess.run(["xdotool", "mousedown", str(button)], check=True, timeout=30)
-        time.sleep(0.2)
+        command = ["xdotool", "mousemove", str(x0), str(y0), "mousedown", str(button)]
         for step in range(1, steps + 1):
-            x = x0 + (x1 - x0) * step // steps
-            y = y0 + (y1 - y0) * step // steps
-            subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True, timeout=30)
-            time.sleep(0.05)
-        subprocess.run(["xdotool", "mouseup", str(button)], check=True, timeout=30)
-        self.settle()
+            command += ["mousemove", str(x0 + (x1 - x0) * step // steps),
+                        str(y0 + (y1 - y0) * step // steps)]
+        command += ["mouseup", str(button)]
+        subprocess.run(command, check=True, timeout=60)
+        return self.sync()
+
+    def sync(self):
+        """Returns a screenshot of a frame drawn after all input sent so far, or None if the demo
+        does not get there in time. X delivers input in order, so H typed twice behind that input
+        is handled after it: once the help has shown and gone again, every earlier event is in
+        the picture. Expects the help block hidden."""
+        client = self.client()
+        self.key("h")
+        if not self.screenshot_when(lambda shot: help_shown(shot, client)):
+            return None
+        self.key("h")
+        return self.screenshot_when(lambda shot: not help_shown(shot, client)
+                                    and self.frame_shown(shot))
 
     def running(self):
         return self.process is not None and self.process.poll() is None
 
-    def wait_exit(self, timeout=30):
+    def wait_exit(self, timeout=WAIT_SECONDS):
         try:
             return self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -210,8 +277,8 @@ class DemoRun:
 
     def stop(self):
         if self.process is not None and self.process.poll() is None:
-            probe("close", MAIN_CLASS, timeout=30)
-            if self.wait_exit(10) is None:
+            probe("close", MAIN_CLASS)
+            if self.wait_exit(30) is None:
                 os.killpg(self.process.pid, signal.SIGKILL)
                 self.process.wait(timeout=30)
         if self.output:
@@ -225,18 +292,33 @@ class DemoTestCase(unittest.TestCase):
     def setUp(self):
         require_environment(self)
 
-    def launch(self, prepare=None, exe=None, workdir=None):
-        run = DemoRun(prepare, exe, workdir)
+    def launch(self, prepare=None, exe=None, workdir=None, environment=None):
+        run = DemoRun(prepare, exe, workdir, environment)
         self.addCleanup(run.stop)
         run.start()
         return run
 
     def launch_and_show(self, prepare=None, exe=None, workdir=None):
+        """Starts the demo and returns once its window shows a frame."""
         run = self.launch(prepare, exe, workdir)
         window = run.wait_for_window()
         self.assertIsNotNone(window, "the main window did not appear; output:\n" + run.log())
-        run.settle(1.5)
+        self.assertIsNotNone(run.screenshot_when(run.frame_shown),
+                             "the main window shows no frame; output:\n" + run.log())
         return run
+
+    def shot_when(self, run, condition, what):
+        """The first screenshot for which condition holds; fails the test, saying `what` did not
+        happen, when none does in time."""
+        shot = run.screenshot_when(condition)
+        self.assertIsNotNone(shot, what + " (waited %d s)" % WAIT_SECONDS)
+        return shot
+
+    def synced(self, shot, what):
+        """A screenshot from DemoRun.sync or drag; fails the test when there was none."""
+        self.assertIsNotNone(shot, "no frame after %s: H typed behind it did not show and hide "
+                             "the help (waited %d s)" % (what, WAIT_SECONDS))
+        return shot
 
     def assertCleanLog(self, run):
         text = run.log()

@@ -1,13 +1,15 @@
 """Start-up failures of the real program: the exact message box, no main window, exit code 0."""
 
 import os
+import re
 import struct
-import time
+import subprocess
 import unittest
 
-from demo_harness import MAIN_CLASS, DemoTestCase, probe
+from demo_harness import MAIN_CLASS, SCREEN, WAIT_SECONDS, DemoTestCase, probe, rect, wait_for
 
 PREFIX = "Application initialization failed!\n\n"
+POINT_SHADER_FAILED = "Failed to load shader: fragment_lighting_point.glsl.\n"
 
 
 def remove(name):
@@ -30,11 +32,46 @@ BROKEN_SHADER = b"[vert]\nvoid main() { gl_Position = ftransform(); }\n" \
                 b"[frag]\nvoid main() { gl_FragColor = undeclaredThing; }\n"
 
 
+def shader_with_undeclared_names(count):
+    """A shader file whose fragment shader uses `count` undeclared names, missing0, missing1, ...;
+    the compiler logs one line for each."""
+    uses = "".join("    float v%d = missing%d;\n" % (i, i) for i in range(count))
+    return ("[vert]\nvoid main() { gl_Position = ftransform(); }\n"
+            "[frag]\nvoid main() {\n" + uses + "    gl_FragColor = vec4(1.0);\n}\n").encode()
+
+
+def undeclared_names_in(text):
+    return [int(number) for number in re.findall(r"`missing(\d+)' undeclared", text)]
+
+
+def count_lines(text):
+    """Lines separated by line feeds, a final line feed ending the last line."""
+    return text.count("\n") + (1 if text and not text.endswith("\n") else 0)
+
+
+# Each start-up failure with what it needs in the working directory or the environment, and
+# the message after PREFIX.
+FAILURES = (
+    ("colour map missing", remove("color_map.tga"), None,
+     "Failed to load texture: color_map.tga."),
+    ("colour map in an unsupported format", write("color_map.tga", sixteen_bit_tga()), None,
+     "Failed to load texture: color_map.tga."),
+    ("shader file missing", remove("fragment_lighting_dir.glsl"), None,
+     "Failed to load shader: fragment_lighting_dir.glsl.\n"),
+    ("shader file empty", write("fragment_lighting_spot.glsl", b""), None,
+     "Failed to load shader: fragment_lighting_spot.glsl.\n"),
+    # A real context of Mesa's that reports 1.5: start-up stops at the version check, and the
+    # teardown runs with a context that lacks OpenGL 2.0.
+    ("driver without OpenGL 2.0", None, {"MESA_GL_VERSION_OVERRIDE": "1.5"},
+     "This application requires OpenGL 2.0 support."),
+)
+
+
 class StartupFailures(DemoTestCase):
 
-    def expect_failure(self, prepare, message, exact=True):
-        run = self.launch(prepare)
-        code, box = probe("msgbox", 30000, MAIN_CLASS)
+    def expect_failure(self, prepare, message, exact=True, environment=None):
+        run = self.launch(prepare, environment=environment)
+        code, box = probe("msgbox", WAIT_SECONDS * 1000, MAIN_CLASS)
         self.assertEqual(code, 0, "no message box; output:\n" + run.log())
         self.assertEqual(box["caption"], "Error")
         self.assertEqual(box["owner"], "0")
@@ -44,32 +81,99 @@ class StartupFailures(DemoTestCase):
             self.assertTrue(box["text"].startswith(PREFIX + message), box["text"])
         # While the box was up the main window existed but was not shown.
         self.assertEqual(box["classvisible"], "0")
-        # OK was pressed: the program ends with 0.
-        self.assertEqual(run.wait_exit(30), 0)
+        # OK was pressed: the program ends with 0, and its teardown finds nothing amiss (a failed
+        # check would show a box of its own and keep the program alive).
+        ended = wait_for(lambda: not run.running() or "check failed" in run.log())
         self.assertCleanLog(run)
+        self.assertTrue(ended, "the program did not end after OK")
+        self.assertEqual(run.wait_exit(), 0)
         return box["text"]
 
-    def test_colour_map_missing(self):
-        self.expect_failure(remove("color_map.tga"), "Failed to load texture: color_map.tga.")
-
-    def test_colour_map_in_an_unsupported_format(self):
-        self.expect_failure(write("color_map.tga", sixteen_bit_tga()),
-                            "Failed to load texture: color_map.tga.")
-
-    def test_shader_file_missing(self):
-        self.expect_failure(remove("fragment_lighting_dir.glsl"),
-                            "Failed to load shader: fragment_lighting_dir.glsl.\n")
-
-    def test_shader_file_empty(self):
-        self.expect_failure(write("fragment_lighting_spot.glsl", b""),
-                            "Failed to load shader: fragment_lighting_spot.glsl.\n")
+    def test_each_failure_shows_its_message_and_ends_with_zero(self):
+        for name, prepare, environment, message in FAILURES:
+            with self.subTest(name):
+                self.expect_failure(prepare, message, environment=environment)
 
     def test_shader_that_does_not_compile(self):
         text = self.expect_failure(write("fragment_lighting_point.glsl", BROKEN_SHADER),
-                                   "Failed to load shader: fragment_lighting_point.glsl.\n",
-                                   exact=False)
-        log = text[len(PREFIX + "Failed to load shader: fragment_lighting_point.glsl.\n"):]
+                                   POINT_SHADER_FAILED, exact=False)
+        log = text[len(PREFIX + POINT_SHADER_FAILED):]
         self.assertIn("undeclaredThing", log)  # the compiler's own words
+
+
+class LongCompileLogs(DemoTestCase):
+    """A compile log too long for the screen: the box shows what fits, the whole text goes to
+    standard error."""
+
+    def box_for(self, errors):
+        """Starts the demo with a point-light shader that logs `errors` lines and checks the
+        box it shows: inside the screen, with an OK button that a click reaches and that ends
+        the program with 0. Returns the box's text and the program's output."""
+        run = self.launch(write("fragment_lighting_point.glsl",
+                                shader_with_undeclared_names(errors)))
+        code, box = probe("msgbox-open", WAIT_SECONDS * 1000)
+        self.assertEqual(code, 0, "no message box; output:\n" + run.log())
+        left, top, right, bottom = rect(box["frame"])
+        self.assertGreaterEqual(left, 0, box["frame"])
+        self.assertGreaterEqual(top, 0, box["frame"])
+        self.assertLessEqual(right, SCREEN[0], box["frame"])
+        self.assertLessEqual(bottom, SCREEN[1], box["frame"])
+        ok_left, ok_top, ok_right, ok_bottom = rect(box["ok"])
+        self.assertTrue(left <= ok_left < ok_right <= right and top <= ok_top < ok_bottom <= bottom,
+                        box["ok"])
+        subprocess.run(["xdotool", "mousemove", str((ok_left + ok_right) // 2),
+                        str((ok_top + ok_bottom) // 2), "click", "1"], check=True, timeout=60)
+        self.assertEqual(run.wait_exit(), 0, "clicking OK did not end the program")
+        self.assertCleanLog(run)
+        text = box["text"]
+        self.assertTrue(text.startswith(PREFIX + POINT_SHADER_FAILED), text[:200])
+        # Standard error is a text stream: the C library writes each line feed as CR LF.
+        return text, box, run.log().replace("\r\n", "\n")
+
+    def assert_cut(self, errors, text, output):
+        """The box holds the first lines of the log and the count of the rest; the whole text
+        is in the program's output."""
+        *shown, last = text.split("\n")
+        more = re.fullmatch(r"\((\d+) more lines\)", last)
+        self.assertIsNotNone(more, last)
+        shown_log = "\n".join(shown[3:])
+        self.assertEqual(undeclared_names_in(shown_log), list(range(len(shown) - 3)))
+        self.assertEqual(len(shown) - 3 + int(more.group(1)), errors)
+        start = output.find(PREFIX)
+        self.assertGreaterEqual(start, 0, "the text is not on standard error")
+        written = output[start:]
+        self.assertTrue(written.startswith("\n".join(shown) + "\n"))
+        self.assertEqual(undeclared_names_in(written), list(range(errors)))
+
+    def test_a_log_longer_than_the_screen_is_cut_at_the_limit_and_written_whole(self):
+        # Sixty lines made a box 829 pixels tall on this 768-pixel screen. The lines of its cut
+        # form, the count included, are the limit.
+        text, _, output = self.box_for(60)
+        self.assert_cut(60, text, output)
+        limit = count_lines(text)
+
+        # Three lines come before the log: the heading, an empty line and the shader's message.
+        # A log that makes the text exactly as long as the limit is shown whole, and the box
+        # holding it fills most of the screen yet stays on it.
+        text, box, output = self.box_for(limit - 3)
+        self.assertEqual(count_lines(text), limit)
+        self.assertEqual(undeclared_names_in(text), list(range(limit - 3)))
+        self.assertTrue(text.endswith("undeclared\n"), text[-80:])
+        _, top, _, bottom = rect(box["frame"])
+        self.assertGreater(bottom - top, SCREEN[1] * 3 // 4)
+        self.assertNotIn(PREFIX, output)  # nothing is written when the box holds it all
+
+        # One line more is cut: two lines make way for the count.
+        text, _, output = self.box_for(limit - 2)
+        self.assertEqual(count_lines(text), limit)
+        self.assertTrue(text.endswith("\n(2 more lines)"), text[-80:])
+        self.assert_cut(limit - 2, text, output)
+
+        # Twenty thousand lines once made a box over ten thousand pixels tall that took ten
+        # seconds to appear.
+        text, _, output = self.box_for(20000)
+        self.assertEqual(count_lines(text), limit)
+        self.assert_cut(20000, text, output)
 
 
 if __name__ == "__main__":

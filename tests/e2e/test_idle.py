@@ -5,27 +5,36 @@ import subprocess
 import time
 import unittest
 
-from demo_harness import WIN_PROBE, WINE_RUN, DemoTestCase
+from demo_harness import WAIT_SECONDS, WIN_PROBE, WINE_RUN, DemoTestCase, probe, wait_for
 
 MEASURE_SECONDS = 3.0
+THIEF_CLASS = "VantorelFocusThief"
+
+
+def processor_seconds(run, seconds):
+    """The processor time the demo uses in the next `seconds`."""
+    start = run.cpu_seconds()
+    time.sleep(seconds)
+    return run.cpu_seconds() - start
 
 
 class Idle(DemoTestCase):
 
     def test_inactive_demo_uses_next_to_no_processor_time(self):
         run = self.launch_and_show()
-        start = run.cpu_seconds()
-        time.sleep(MEASURE_SECONDS)
-        active = run.cpu_seconds() - start
+        active = processor_seconds(run, MEASURE_SECONDS)
 
-        thief = subprocess.Popen([WINE_RUN, WIN_PROBE, "focus", "12"], stdin=subprocess.DEVNULL,
-                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        thief = subprocess.Popen([WINE_RUN, WIN_PROBE, "focus", str(WAIT_SECONDS * 2)],
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL)
+        self.addCleanup(thief.stdout.close)
         self.addCleanup(thief.wait)
+        self.addCleanup(probe, "close", THIEF_CLASS)
         self.assertEqual(thief.stdout.readline().strip(), b"shown=1")
-        time.sleep(1.5)
-        start = run.cpu_seconds()
-        time.sleep(MEASURE_SECONDS)
-        inactive = run.cpu_seconds() - start
+        # The demo stops rendering once it has handled the deactivation.
+        self.assertTrue(wait_for(lambda: processor_seconds(run, 0.5) < 0.05),
+                        "the demo kept using the processor after losing the activation")
+        inactive = processor_seconds(run, MEASURE_SECONDS)
 
         # Active, the loop never blocks and keeps a processor busy; inactive, it sleeps in
         # WaitMessage. The bounds are far apart so that a loaded machine cannot blur them.

@@ -34,88 +34,100 @@ class Keys(DemoTestCase):
                 rows.append(y - self.top)
         return rows
 
+    def changed(self, part, before, what):
+        """The first screenshot whose `part` differs from `before`'s."""
+        return self.shot_when(self.run_, lambda shot: part(shot) != part(before), what)
+
+    def restored(self, part, reference, what):
+        """The first screenshot whose `part` equals `reference`'s again."""
+        return self.shot_when(self.run_, lambda shot: part(shot) == part(reference), what)
+
     def test_space_and_backspace_cycle_the_light_type(self):
         start = Screenshot()
         self.run_.key("space")  # point -> spot
-        spot = Screenshot()
-        self.assertNotEqual(self.cube(spot), self.cube(start))
+        spot = self.changed(self.cube, start, "SPACE did not change the light")
         self.assertNotEqual(self.settings(spot), self.settings(start))
         self.run_.key("BackSpace")  # back to point
-        self.assertEqual(self.cube(Screenshot()), self.cube(start))
+        self.restored(self.cube, start, "BACKSPACE did not bring the point light back")
         self.run_.key("BackSpace")  # point -> directional
-        directional = Screenshot()
-        self.assertNotEqual(self.cube(directional), self.cube(start))
+        directional = self.changed(self.cube, start, "BACKSPACE did not leave the point light")
         self.assertNotEqual(self.cube(directional), self.cube(spot))
         self.run_.key("BackSpace")  # directional wraps to spot
-        self.assertEqual(self.cube(Screenshot()), self.cube(spot))
+        self.restored(self.cube, spot, "BACKSPACE did not wrap from directional to spot")
         self.run_.key("space", "space")  # spot wraps to directional, then point
-        back = Screenshot()
-        self.assertEqual(self.cube(back), self.cube(start))
+        back = self.restored(self.cube, start, "SPACE twice did not wrap round to the point light")
         self.assertEqual(self.settings(back), self.settings(start))
 
     def test_enter_flips_the_pipeline(self):
         start = Screenshot()
         self.run_.key("Return")
-        fixed = Screenshot()
-        self.assertNotEqual(self.cube(fixed), self.cube(start))
+        fixed = self.changed(self.cube, start, "ENTER did not change the cube")
         self.assertNotEqual(self.settings(fixed), self.settings(start))
         self.run_.key("Return")
-        back = Screenshot()
-        self.assertEqual(self.cube(back), self.cube(start))
+        back = self.restored(self.cube, start, "ENTER again did not bring the shaded cube back")
         self.assertEqual(self.settings(back), self.settings(start))
 
     def test_h_shows_and_hides_the_help_block(self):
         status_rows = self.yellow_rows(Screenshot())
         self.assertTrue(status_rows)
         self.run_.key("h")
-        help_rows = self.yellow_rows(Screenshot())
         # Thirteen lines of help reach well below the eight of the status block.
-        self.assertGreater(max(help_rows), max(status_rows) + 60)
+        self.shot_when(self.run_,
+                       lambda shot: max(self.yellow_rows(shot)) > max(status_rows) + 60,
+                       "H did not show the help block")
         self.run_.key("H")
-        self.assertEqual(max(self.yellow_rows(Screenshot())), max(status_rows))
+        self.shot_when(self.run_, lambda shot: max(self.yellow_rows(shot)) == max(status_rows),
+                       "H again did not bring the status block back")
 
     def test_t_switches_the_texture_off_and_on(self):
         start = Screenshot()
         self.run_.key("t")
-        plain = Screenshot()
-        self.assertNotEqual(self.cube(plain), self.cube(start))
+        plain = self.changed(self.cube, start, "T did not change the cube")
         # Without the colour map only material and lighting show: the face is grey.
         r, g, b = plain.pixel((self.left + self.right) // 2, (self.top + self.bottom) // 2)
         self.assertLessEqual(max(r, g, b) - min(r, g, b), 3)
         self.assertEqual(self.settings(plain), self.settings(start))
         self.run_.key("T")
-        self.assertEqual(self.cube(Screenshot()), self.cube(start))
+        self.restored(self.cube, start, "T again did not bring the texture back")
 
     def test_v_switches_the_vertical_sync_line(self):
         start = Screenshot()
         self.run_.key("v")
-        synced = Screenshot()
-        self.assertNotEqual(self.settings(synced), self.settings(start))
+        synced = self.changed(self.settings, start, "V did not change the vertical sync line")
         self.assertEqual(self.cube(synced), self.cube(start))
         self.run_.key("V")
-        self.assertEqual(self.settings(Screenshot()), self.settings(start))
+        self.restored(self.settings, start, "V again did not bring the line back")
 
     def test_alt_enter_fills_the_screen_and_restores_the_window_exactly(self):
         before = dict(self.run_.window)
         settings = self.settings(Screenshot())
         self.run_.key("alt+Return")
-        full = self.run_.refresh_window()
-        self.assertEqual(rect(full["frame"]), (0, 0, SCREEN[0], SCREEN[1]))
+        full = self.run_.window_when(lambda window: window["frame"] == "0,0,%d,%d" % SCREEN)
+        self.assertIsNotNone(full, "ALT+ENTER did not fill the screen")
         self.assertEqual(rect(full["client"]), (0, 0, SCREEN[0], SCREEN[1]))
         self.assertEqual(full["topmost"], "1")
-        shot = Screenshot()
-        self.assertTrue(near(shot.pixel(SCREEN[0] - 3, SCREEN[1] - 3), CLEAR_COLOUR))
-        self.assertTrue(near(shot.pixel(SCREEN[0] - 3, 3), CLEAR_COLOUR))
+        whole = self.shot_when(self.run_,
+                               lambda shot: near(shot.pixel(SCREEN[0] - 3, SCREEN[1] - 3),
+                                                 CLEAR_COLOUR)
+                               and near(shot.pixel(SCREEN[0] - 3, 3), CLEAR_COLOUR),
+                               "no full-screen frame")
+        # The status text now starts at the screen's corner, with the pipeline line as it was:
+        # ENTER pressed with ALT is no ENTER.
+        self.assertEqual(whole.region(0, SETTINGS_ROWS[0], SETTINGS_WIDTH, SETTINGS_ROWS[1]),
+                         settings)
 
         self.run_.key("alt+Return")
-        after = self.run_.refresh_window()
+        after = self.run_.window_when(lambda window: window["frame"] == before["frame"])
+        self.assertIsNotNone(after, "ALT+ENTER again did not restore the window")
         for key in ("frame", "client", "style", "exstyle", "topmost"):
             self.assertEqual(after[key], before[key], key)
-        shot = Screenshot()
-        # Outside the restored window the screen is no longer the demo's.
-        self.assertFalse(near(shot.pixel(SCREEN[0] - 3, SCREEN[1] - 3), CLEAR_COLOUR))
-        # ENTER pressed with ALT is no ENTER: the pipeline line is as it was.
-        self.assertEqual(self.settings(shot), settings)
+        # Outside the restored window the screen is no longer the demo's, and inside it a frame
+        # shows the settings as they were.
+        self.shot_when(self.run_,
+                       lambda shot: not near(shot.pixel(SCREEN[0] - 3, SCREEN[1] - 3),
+                                             CLEAR_COLOUR)
+                       and self.run_.frame_shown(shot) and self.settings(shot) == settings,
+                       "no frame of the restored window with the settings as before")
 
 
 if __name__ == "__main__":

@@ -5,14 +5,17 @@
 //   win-probe nowindow CLASS            succeeds when no window of CLASS exists
 //   win-probe msgbox TIMEOUT_MS [CLASS] waits for a message box; prints it (and whether a visible
 //                                       window of CLASS exists meanwhile) and presses OK
+//   win-probe msgbox-open TIMEOUT_MS    the same, but leaves the box open for the test to close
 //   win-probe close CLASS               sends the window the close-box command (SC_CLOSE)
-//   win-probe focus SECONDS             shows a window of its own that takes the activation
+//   win-probe focus SECONDS             shows a window of its own that takes the activation, until
+//                                       SECONDS have passed or the window is closed
 //   win-probe dpi CLASS                 prints the screen's LOGPIXELSY and the DPI awareness of the
 //                                       window of CLASS
 //   win-probe fontcell LFHEIGHT         prints the line height of the overlay's font request at
 //                                       LFHEIGHT (tmHeight plus tmExternalLeading)
 //
-// Properties are printed one per line as key=value; texts escape line feeds as \n.
+// Properties are printed one per line as key=value; texts escape line feeds as \n. Rectangles are
+// left,top,right,bottom on the screen.
 
 #include "font/font_atlas_layout.h"
 
@@ -100,7 +103,7 @@ BOOL CALLBACK findMessageBox(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
-int answerMessageBox(DWORD timeoutMs, const char* alsoLookFor) {
+int answerMessageBox(DWORD timeoutMs, const char* alsoLookFor, bool pressOk) {
     const DWORD start = GetTickCount();
     BoxSearch search = {nullptr};
     while (!search.found) {
@@ -122,12 +125,20 @@ int answerMessageBox(DWORD timeoutMs, const char* alsoLookFor) {
     std::printf("caption=%s\n", escaped(caption).c_str());
     std::printf("text=%s\n", escaped(text).c_str());
     std::printf("owner=%d\n", GetWindow(search.found, GW_OWNER) != nullptr ? 1 : 0);
+    RECT frame = {};
+    GetWindowRect(search.found, &frame);
+    std::printf("frame=%ld,%ld,%ld,%ld\n", frame.left, frame.top, frame.right, frame.bottom);
+    RECT ok = {};
+    GetWindowRect(GetDlgItem(search.found, IDOK), &ok);
+    std::printf("ok=%ld,%ld,%ld,%ld\n", ok.left, ok.top, ok.right, ok.bottom);
     if (alsoLookFor) {
         HWND other = FindWindowA(alsoLookFor, nullptr);
         std::printf("classvisible=%d\n", other && IsWindowVisible(other) ? 1 : 0);
     }
     std::fflush(stdout);
-    PostMessageA(search.found, WM_COMMAND, IDOK, 0);
+    if (pressOk) {
+        PostMessageA(search.found, WM_COMMAND, IDOK, 0);
+    }
     return 0;
 }
 
@@ -155,7 +166,7 @@ int takeFocus(int seconds) {
     std::printf("shown=1\n");
     std::fflush(stdout);
     const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
-    while (GetTickCount() < end) {
+    while (GetTickCount() < end && IsWindow(window)) {
         MSG message;
         while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             DispatchMessageA(&message);
@@ -235,7 +246,10 @@ int main(int argc, char** argv) {
     }
     if (command == "msgbox" && (argc == 3 || argc == 4)) {
         return answerMessageBox(static_cast<DWORD>(std::atoi(argv[2])),
-                                argc == 4 ? argv[3] : nullptr);
+                                argc == 4 ? argv[3] : nullptr, true);
+    }
+    if (command == "msgbox-open" && argc == 3) {
+        return answerMessageBox(static_cast<DWORD>(std::atoi(argv[2])), nullptr, false);
     }
     if (command == "close" && argc == 3) {
         return closeWindow(argv[2]);
@@ -249,6 +263,8 @@ int main(int argc, char** argv) {
     if (command == "fontcell" && argc == 3) {
         return printFontCell(std::atoi(argv[2]));
     }
-    std::fprintf(stderr, "usage: win-probe window|nowindow|msgbox|close|focus|dpi|fontcell ...\n");
+    std::fprintf(
+        stderr,
+        "usage: win-probe window|nowindow|msgbox|msgbox-open|close|focus|dpi|fontcell ...\n");
     return 2;
 }

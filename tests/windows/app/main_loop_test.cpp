@@ -1,0 +1,102 @@
+// The main loop's frames-per-second count, seen through the real loop: runMainLoop renders the
+// shipped scene into the hidden main window until the count changes for the first time.
+
+#include "app/application.h"
+#include "app/startup_error.h"
+#include "gl/opengl.h"
+#include "gl/rendering_context.h"
+#include "scene/demo_state.h"
+#include "scene/scene.h"
+#include "test_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// A limit for the loop, not a measurement: a second of frames takes about a second, even on a
+// loaded machine.
+constexpr UINT GIVE_UP_MS = 60000;
+constexpr int GAVE_UP = 1;
+
+// The rate each frame shows, read when the frame binds its light's program, just before it
+// draws the status text.
+std::vector<std::int32_t> rateShownByFrame;
+PfnUseProgram realUseProgram = nullptr;
+
+void APIENTRY recordingUseProgram(GLuint program) {
+    if (program != 0) {
+        rateShownByFrame.push_back(demoState.framesPerSecond);
+        if (demoState.framesPerSecond != 0) {
+            PostQuitMessage(0);
+        }
+    }
+    realUseProgram(program);
+}
+
+void CALLBACK giveUp(HWND, UINT, UINT_PTR, DWORD) {
+    PostQuitMessage(GAVE_UP);
+}
+
+class MainLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        demoState = DemoState{};
+        windowClass = mainWindowClass(GetModuleHandleA(nullptr));
+        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        demoState.mainWindow = createMainWindow(windowClass);
+        ASSERT_NE(demoState.mainWindow, nullptr);
+        GetCurrentDirectoryA(MAX_PATH, previousDirectory);
+        ASSERT_TRUE(SetCurrentDirectoryA(VANTOREL_DATA_DIR));
+        try {
+            createRenderingContext();
+            initScene();
+        } catch (const StartupError& error) {
+            FAIL() << error.what();
+        }
+    }
+    void TearDown() override {
+        if (realUseProgram) {
+            pfnUseProgram = realUseProgram;
+        }
+        shutdownApplication();
+        SetCurrentDirectoryA(previousDirectory);
+        if (demoState.mainWindow) {
+            DestroyWindow(demoState.mainWindow);
+        }
+        pumpPendingMessages();
+        UnregisterClassA(MAIN_WINDOW_CLASS, GetModuleHandleA(nullptr));
+    }
+
+    WNDCLASSEXA windowClass = {};
+    char previousDirectory[MAX_PATH] = {};
+};
+
+TEST_F(MainLoop, FirstRateIsTheNumberOfFramesBeforeIt) {
+    glUseProgram(0); // resolves the real pointer
+    realUseProgram = pfnUseProgram;
+    pfnUseProgram = recordingUseProgram;
+    rateShownByFrame.clear();
+    // The window stays hidden; the loop renders while the program thinks it active.
+    demoState.isActive = true;
+    const UINT_PTR timer = SetTimer(nullptr, 0, GIVE_UP_MS, giveUp);
+    ASSERT_NE(timer, 0u);
+    const int exitCode = runMainLoop();
+    KillTimer(nullptr, timer);
+
+    ASSERT_NE(exitCode, GAVE_UP) << "the rate still read 0 after " << rateShownByFrame.size()
+                                 << " frames";
+    // Every frame before the first update showed 0; the update's own frame shows the frames
+    // counted before it, which are all the frames before it.
+    ASSERT_FALSE(rateShownByFrame.empty());
+    const std::size_t updateFrame = rateShownByFrame.size() - 1;
+    for (std::size_t frame = 0; frame < updateFrame; ++frame) {
+        ASSERT_EQ(rateShownByFrame[frame], 0) << frame;
+    }
+    EXPECT_EQ(rateShownByFrame[updateFrame], static_cast<std::int32_t>(updateFrame));
+    EXPECT_GT(updateFrame, 0u);
+}
+
+} // namespace
