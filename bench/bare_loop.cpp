@@ -4,9 +4,9 @@
 // does, and then only clears colour and depth and swaps. Its frame rate is the upper bound for the
 // demo's window on this driver. ESC or the close box ends it.
 
-#include "app/application.h"
-#include "app/startup_error.h"
-#include "gl/rendering_context.h"
+#include "app/win32/application.h"
+#include "base/startup_error.h"
+#include "gl/win32/rendering_context.h"
 #include "scene/demo_state.h"
 
 #include <windows.h>

@@ -15,16 +15,16 @@
 //   --anisotropy N   the colour map's anisotropic filtering level instead of the highest
 //   --single-sample  an ordinary pixel format instead of the multisampled one
 
-#include "app/application.h"
-#include "app/startup_error.h"
-#include "font/gl_font.h"
-#include "gl/opengl.h"
-#include "gl/pixel_format_descriptor.h"
-#include "gl/rendering_context.h"
-#include "image/scene_textures.h"
+#include "app/win32/application.h"
+#include "base/startup_error.h"
+#include "font/win32/gl_font.h"
+#include "gl/win32/opengl.h"
+#include "gl/win32/pixel_format_descriptor.h"
+#include "gl/win32/rendering_context.h"
+#include "image/win32/scene_textures.h"
 #include "scene/cube.h"
 #include "scene/demo_state.h"
-#include "shaders/shader_program.h"
+#include "shaders/win32/shader_program.h"
 
 #include <windows.h>
 

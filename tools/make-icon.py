@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's icon, src/app/vantorel-demo.ico, which the resource script embeds.
+"""Draws the program's icon, src/app/win32/vantorel-demo.ico, which the resource script embeds.
 
 Regenerate it from the repository root with:
 
@@ -175,7 +175,7 @@ def ico_bytes():
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     output = (sys.argv[1] if len(sys.argv) > 1
-              else os.path.join(root, 'src', 'app', 'vantorel-demo.ico'))
+              else os.path.join(root, 'src', 'app', 'win32', 'vantorel-demo.ico'))
     os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
     with open(output, 'wb') as out:
         out.write(ico_bytes())

@@ -1,12 +1,12 @@
 // The main loop's frames-per-second count, seen through the real loop: runMainLoop renders the
 // shipped scene into the hidden main window until the count changes for the first time.
 
-#include "app/application.h"
-#include "app/startup_error.h"
-#include "gl/opengl.h"
-#include "gl/rendering_context.h"
+#include "app/win32/application.h"
+#include "base/startup_error.h"
+#include "gl/win32/opengl.h"
+#include "gl/win32/rendering_context.h"
 #include "scene/demo_state.h"
-#include "scene/scene.h"
+#include "scene/win32/scene.h"
 #include "test_window.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Counts every allocation through the global operator new of this program, to show that drawing
 // text allocates nothing, however long the text.
 
-#include "font/gl_font.h"
+#include "font/win32/gl_font.h"
 
 #include "overlay_test_support.h"
 

@@ -1,6 +1,6 @@
-#include "font/gl_font.h"
+#include "font/win32/gl_font.h"
 
-#include "gl/opengl.h"
+#include "gl/win32/opengl.h"
 #include "overlay_test_support.h"
 
 #include <gtest/gtest.h>

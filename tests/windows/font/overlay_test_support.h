@@ -2,7 +2,7 @@
 // What the overlay font tests share: drawing into a hidden test window, and reading back the
 // atlas and the whole frame.
 
-#include "font/gl_font.h"
+#include "font/win32/gl_font.h"
 #include "gl_test_context.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "gl/WGL_ARB_multisample.h"
+#include "gl/win32/WGL_ARB_multisample.h"
 
 #include "gl_test_context.h"
 #include "scene/demo_state.h"

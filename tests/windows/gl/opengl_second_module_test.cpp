@@ -1,4 +1,4 @@
-#include "gl/opengl.h"
+#include "gl/win32/opengl.h"
 
 void bindArrayBufferFromAnotherModule(GLuint buffer) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);

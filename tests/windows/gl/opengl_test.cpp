@@ -1,4 +1,4 @@
-#include "gl/opengl.h"
+#include "gl/win32/opengl.h"
 
 #include "child_process.h"
 #include "entry_point_stand_in.h"

@@ -1,11 +1,11 @@
 // The rendering context is made once per process by the demo, and what it learns of the driver
 // (extension strings, version, swap-interval function) is kept for the process; so every test
 // here runs in a process of its own.
-#include "gl/rendering_context.h"
+#include "gl/win32/rendering_context.h"
 
-#include "app/startup_error.h"
-#include "gl/WGL_ARB_multisample.h"
-#include "gl/opengl.h"
+#include "base/startup_error.h"
+#include "gl/win32/WGL_ARB_multisample.h"
+#include "gl/win32/opengl.h"
 #include "fresh_process.h"
 #include "gl_test_context.h"
 #include "import_patch.h"

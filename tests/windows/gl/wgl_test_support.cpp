@@ -1,6 +1,6 @@
 #include "wgl_test_support.h"
 
-#include "gl/WGL_ARB_multisample.h"
+#include "gl/win32/WGL_ARB_multisample.h"
 #include "test_window.h"
 
 std::vector<ChooseRequest> chooseRequests;

@@ -1,6 +1,6 @@
-#include "image/scene_textures.h"
+#include "image/win32/scene_textures.h"
 
-#include "gl/opengl.h"
+#include "gl/win32/opengl.h"
 #include "scene/demo_state.h"
 
 #include "gl_test_context.h"

@@ -1,8 +1,8 @@
-#include "app/startup_error.h"
-#include "gl/opengl.h"
+#include "base/startup_error.h"
+#include "gl/win32/opengl.h"
 #include "scene/demo_state.h"
-#include "scene/frame.h"
-#include "scene/scene.h"
+#include "scene/win32/frame.h"
+#include "scene/win32/scene.h"
 #include "gl_test_context.h"
 #include "overlay_test_support.h"
 

@@ -1,5 +1,5 @@
 #include "scene/camera_navigation.h"
-#include "scene/camera_navigation_win32.h"
+#include "scene/win32/camera_navigation.h"
 #include "test_window.h"
 
 #include <gtest/gtest.h>

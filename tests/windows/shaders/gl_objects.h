@@ -2,7 +2,7 @@
 // What the driver holds, seen from outside the loader: which shader and program objects exist,
 // and the logs the driver gives for a source compiled or a program linked directly.
 
-#include "gl/opengl.h"
+#include "gl/win32/opengl.h"
 
 #include <string>
 #include <vector>

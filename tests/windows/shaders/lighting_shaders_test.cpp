@@ -1,6 +1,6 @@
 // The three shipped programs against fixed-function lighting and against the lighting equation
 // worked out on the CPU, from pixels read back after drawing the cube as the frame draws it.
-#include "shaders/shader_program.h"
+#include "shaders/win32/shader_program.h"
 
 #include "gl_test_context.h"
 #include "lit_cube_scene.h"

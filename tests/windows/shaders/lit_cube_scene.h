@@ -3,7 +3,7 @@
 // camera, light set-up per light type, uniforms and texture (a white 2x2 one, so the pixels show
 // the lighting alone). Drawn with a program, or with fixed function when the program is 0.
 
-#include "gl/opengl.h"
+#include "gl/win32/opengl.h"
 #include "gl_test_context.h"
 #include "lighting_reference.h"
 

@@ -1,4 +1,4 @@
-#include "shaders/shader_program.h"
+#include "shaders/win32/shader_program.h"
 
 #include "shaders/shader_file.h"
 

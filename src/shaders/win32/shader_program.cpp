@@ -1,6 +1,6 @@
-#include "shaders/shader_program.h"
+#include "shaders/win32/shader_program.h"
 
-#include "gl/opengl.h"
+#include "gl/win32/opengl.h"
 #include "shaders/shader_file.h"
 
 #include <type_traits>

@@ -1,6 +1,6 @@
 // Process entry of Vantorel Demo.
 
-#include "app/application.h"
+#include "app/win32/application.h"
 #include "scene/demo_state.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "image/dib_surface.h"
+#include "image/win32/dib_surface.h"
 
 #include "image/pixel_rows.h"
 

@@ -1,15 +1,15 @@
-#include "app/application.h"
+#include "app/win32/application.h"
 
 #include "app/frame_clock.h"
 #include "app/frame_rate_counter.h"
 #include "app/message_box_text.h"
-#include "app/startup_error.h"
+#include "base/startup_error.h"
 #include "app/window_commands.h"
-#include "app/window_procedure.h"
-#include "gl/rendering_context.h"
+#include "app/win32/window_procedure.h"
+#include "gl/win32/rendering_context.h"
 #include "scene/demo_state.h"
-#include "scene/frame.h"
-#include "scene/scene.h"
+#include "scene/win32/frame.h"
+#include "scene/win32/scene.h"
 
 #include <cstdio>
 #include <new>

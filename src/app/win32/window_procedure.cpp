@@ -1,8 +1,8 @@
-#include "app/window_procedure.h"
+#include "app/win32/window_procedure.h"
 
 #include "app/window_commands.h"
-#include "gl/rendering_context.h"
-#include "scene/camera_navigation_win32.h"
+#include "gl/win32/rendering_context.h"
+#include "scene/win32/camera_navigation.h"
 #include "scene/demo_state.h"
 
 LONG savedExStyle = 0;

@@ -1,8 +1,8 @@
-#include "font/gl_font.h"
+#include "font/win32/gl_font.h"
 
-#include "app/check.h"
-#include "gl/opengl.h"
-#include "image/dib_surface.h"
+#include "base/check.h"
+#include "gl/win32/opengl.h"
+#include "image/win32/dib_surface.h"
 
 #include <cstddef>
 #include <cstdint>

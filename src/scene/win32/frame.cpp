@@ -1,10 +1,10 @@
-#include "scene/frame.h"
+#include "scene/win32/frame.h"
 
-#include "gl/opengl.h"
+#include "gl/win32/opengl.h"
 #include "scene/cube.h"
 #include "scene/demo_state.h"
 #include "scene/overlay_text.h"
-#include "scene/scene.h"
+#include "scene/win32/scene.h"
 
 #include <GL/glu.h>
 

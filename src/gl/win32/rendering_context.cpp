@@ -1,11 +1,11 @@
-#include "gl/rendering_context.h"
+#include "gl/win32/rendering_context.h"
 
-#include "app/startup_error.h"
-#include "gl/WGL_ARB_multisample.h"
+#include "base/startup_error.h"
+#include "gl/win32/WGL_ARB_multisample.h"
 #include "gl/extension_strings.h"
 #include "gl/gl_version.h"
-#include "gl/opengl.h"
-#include "gl/pixel_format_descriptor.h"
+#include "gl/win32/opengl.h"
+#include "gl/win32/pixel_format_descriptor.h"
 #include "scene/demo_state.h"
 
 HDC mainDeviceContext = nullptr;

@@ -1,11 +1,11 @@
-#include "scene/scene.h"
+#include "scene/win32/scene.h"
 
-#include "app/startup_error.h"
-#include "gl/opengl.h"
-#include "image/scene_textures.h"
+#include "base/startup_error.h"
+#include "gl/win32/opengl.h"
+#include "image/win32/scene_textures.h"
 #include "scene/cube.h"
 #include "scene/demo_state.h"
-#include "shaders/shader_program.h"
+#include "shaders/win32/shader_program.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "scene/camera_navigation_win32.h"
+#include "scene/win32/camera_navigation.h"
 
 #include "scene/camera_navigation.h"
 

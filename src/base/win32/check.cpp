@@ -1,4 +1,4 @@
-#include "app/check.h"
+#include "base/check.h"
 
 #include <windows.h>
 

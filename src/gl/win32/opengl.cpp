@@ -1,6 +1,6 @@
-#include "gl/opengl.h"
+#include "gl/win32/opengl.h"
 
-#include "app/check.h"
+#include "base/check.h"
 
 EntryPointLookup entryPointLookup = wglGetProcAddress;
 

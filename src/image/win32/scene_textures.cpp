@@ -1,7 +1,7 @@
-#include "image/scene_textures.h"
+#include "image/win32/scene_textures.h"
 
-#include "gl/opengl.h"
-#include "image/dib_surface.h"
+#include "gl/win32/opengl.h"
+#include "image/win32/dib_surface.h"
 #include "scene/demo_state.h"
 
 #include <cstdint>

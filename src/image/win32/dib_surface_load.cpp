@@ -2,7 +2,7 @@
 // other format through the system picture loader (OLE), which renders the picture into the
 // surface's device context.
 
-#include "image/dib_surface.h"
+#include "image/win32/dib_surface.h"
 
 #include "image/pixel_rows.h"
 #include "image/tga_decoder.h"

@@ -1,9 +1,9 @@
-#include "gl/WGL_ARB_multisample.h"
+#include "gl/win32/WGL_ARB_multisample.h"
 
-#include "app/check.h"
+#include "base/check.h"
 #include "gl/multisample_search.h"
-#include "gl/opengl.h"
-#include "gl/pixel_format_descriptor.h"
+#include "gl/win32/opengl.h"
+#include "gl/win32/pixel_format_descriptor.h"
 #include "scene/demo_state.h"
 
 PfnChoosePixelFormatARB pfnChoosePixelFormatARB = nullptr;
