@@ -17,6 +17,7 @@
 
 #include "app/win32/application.h"
 #include "base/startup_error.h"
+#include "font/text_layout.h"
 #include "font/win32/gl_font.h"
 #include "gl/win32/opengl.h"
 #include "gl/win32/pixel_format_descriptor.h"
@@ -246,18 +247,13 @@ void drawText(const char* text) {
     auto* vertex = static_cast<TextVertex*>(glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY));
     GLsizei quads = 0;
     const TextColor yellow = {1.0f, 1.0f, 0.0f, 1.0f};
-    std::int32_t x = 1;
-    std::int32_t y = 1;
+    TextPen pen = penAt(1, 1);
     for (const char* c = text; *c && vertex && quads < QUADS_PER_BATCH; ++c) {
-        if (*c == '\n') {
-            x = 1;
-            y += font.cellHeight;
-        } else if (*c == ' ') {
-            x += font.glyphs[0].width;
-        } else {
-            const Glyph& glyph = font.glyphs[*c - CHAR_FIRST];
-            vertex = writeGlyphQuad(vertex, x, y, glyph, font.charHeight, yellow);
-            x += glyph.width;
+        const PlacedGlyph placed =
+            advancePen(pen, static_cast<unsigned char>(*c), font.glyphs, font.cellHeight);
+        if (placed.visible) {
+            vertex = writeGlyphQuad(vertex, placed.x, placed.y, font.glyphs[placed.ch - CHAR_FIRST],
+                                    font.charHeight, yellow);
             ++quads;
         }
     }

@@ -10,3 +10,14 @@ TextVertex* writeGlyphQuad(TextVertex* cursor, std::int32_t x, std::int32_t y, c
     *cursor++ = {{right, y}, glyph.texCoords[CORNER_TOP_RIGHT], color};
     return cursor;
 }
+
+bool TextBatch::push(std::int32_t x, std::int32_t y, const Glyph& glyph, std::int32_t height,
+                     const TextColor& color) {
+    // A failed mapping leaves nothing to write into; the character is dropped uncounted.
+    if (!vertexCursor) {
+        return false;
+    }
+    vertexCursor = writeGlyphQuad(vertexCursor, x, y, glyph, height, color);
+    quadCount += 1;
+    return quadCount == QUADS_PER_BATCH;
+}

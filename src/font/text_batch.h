@@ -1,14 +1,8 @@
 #pragma once
-// Text layout and quad batching of the overlay font, apart from OpenGL. The batching templates
-// work on any font type that carries the batch fields and the platform steps below; OverlayFont
-// is the program's one, and the tests supply their own to watch the mapping and the draws.
-//
-// What a font type must have:
-//   fields      quadCount, vertexCursor (TextVertex*), color (TextColor), charHeight, cellHeight,
-//               glyphs (Glyph[GLYPH_COUNT])
-//   operations  drawChar(x, y, ch), flush(), mapBuffer()            (the font's own steps)
-//               mapVertexMemory() -> TextVertex* (null when the mapping fails),
-//               unmapVertexMemory(), drawBatch()                    (the platform steps)
+// The overlay font's quads, apart from OpenGL: the vertex record the text vertex buffer holds, and
+// the batch being written into the mapped buffer. The data flows one way: the font's drawChar
+// pushes a glyph, and when the batch reports itself full, the font unmaps and draws it and maps
+// the buffer again for the next batch.
 
 #include "font/font_atlas_layout.h"
 
@@ -41,8 +35,6 @@ constexpr std::int32_t VERTICES_PER_QUAD = 4;
 constexpr std::int32_t TEXT_VERTEX_BUFFER_BYTES =
     QUADS_PER_BATCH * VERTICES_PER_QUAD * static_cast<std::int32_t>(sizeof(TextVertex));
 
-constexpr std::int32_t TAB_WIDTH_IN_SPACES = 4;
-
 // Writes the four vertices of `glyph`'s quad with its top-left corner at (x, y) and `height`
 // pixels high, and returns the position after them. The order top-left, bottom-left,
 // bottom-right, top-right runs counter-clockwise on a screen whose y grows downwards, so the quad
@@ -50,73 +42,22 @@ constexpr std::int32_t TAB_WIDTH_IN_SPACES = 4;
 TextVertex* writeGlyphQuad(TextVertex* cursor, std::int32_t x, std::int32_t y, const Glyph& glyph,
                            std::int32_t height, const TextColor& color);
 
-// The font's mapBuffer: a fresh batch in newly mapped memory.
-template <typename Font>
-void startBatch(Font& font) {
-    font.quadCount = 0;
-    font.vertexCursor = font.mapVertexMemory();
-}
+// One batch: up to QUADS_PER_BATCH quads written straight into mapped vertex memory.
+struct TextBatch {
+    TextVertex* vertexCursor = nullptr; // where the next quad goes; null while nothing is mapped
+    std::int32_t quadCount = 0;         // quads written since start
 
-// The font's drawChar once `ch` is known to be printable: one quad, and the batch drawn the
-// moment it fills.
-template <typename Font>
-void appendGlyphQuad(Font& font, std::int32_t x, std::int32_t y, std::int32_t ch) {
-    // A failed mapping leaves nothing to write into; the character is dropped uncounted.
-    if (!font.vertexCursor) {
-        return;
+    // A fresh batch in `memory`, room for QUADS_PER_BATCH quads; null when mapping failed, and
+    // then nothing is written or counted.
+    void start(TextVertex* memory) {
+        vertexCursor = memory;
+        quadCount = 0;
     }
-    font.vertexCursor = writeGlyphQuad(font.vertexCursor, x, y, font.glyphs[ch - CHAR_FIRST],
-                                       font.charHeight, font.color);
-    font.quadCount += 1;
-    if (font.quadCount == QUADS_PER_BATCH) {
-        font.flush();
-        font.mapBuffer();
-    }
-}
-
-// The font's flush: unmaps the memory, then draws what it holds. The count stays for the next
-// startBatch to reset.
-template <typename Font>
-void finishBatch(Font& font) {
-    if (font.vertexCursor) {
-        font.unmapVertexMemory();
-        font.vertexCursor = nullptr;
-    }
-    if (font.quadCount > 0) {
-        font.drawBatch();
-    }
-}
-
-// The font's drawText: lays out `text` from (x, y) and hands every printable character to
-// drawChar. A space advances by the space's width, except right after a carriage return; a line
-// feed and a carriage return each start a new line at x; a tab advances four space widths; every
-// other byte is skipped without moving. There is no wrapping and no clipping.
-template <typename Font>
-void layOutText(Font& font, std::int32_t x, std::int32_t y, const char* text) {
-    constexpr unsigned char SPACE = ' ';
-    constexpr unsigned char TAB = '\t';
-    constexpr unsigned char LINE_FEED = '\n';
-    constexpr unsigned char CARRIAGE_RETURN = '\r';
-    const std::int32_t spaceWidth = font.glyphs[0].width;
-    const std::int32_t lineAdvance = font.cellHeight;
-    std::int32_t penX = x;
-    std::int32_t penY = y;
-    unsigned char previous = 0;
-    for (const char* next = text; next && *next; ++next) {
-        const auto c = static_cast<unsigned char>(*next);
-        if (c == SPACE) {
-            if (previous != CARRIAGE_RETURN) {
-                penX += spaceWidth;
-            }
-        } else if (c == LINE_FEED || c == CARRIAGE_RETURN) {
-            penX = x;
-            penY += lineAdvance;
-        } else if (c == TAB) {
-            penX += TAB_WIDTH_IN_SPACES * spaceWidth;
-        } else if (c > CHAR_FIRST && c <= CHAR_LAST) {
-            font.drawChar(penX, penY, c);
-            penX += font.glyphs[c - CHAR_FIRST].width;
-        }
-        previous = c;
-    }
-}
+    // Writes the quad of `glyph` with its top-left corner at (x, y). True when this quad filled
+    // the batch: it must be drawn, and a new one started, before the next push.
+    bool push(std::int32_t x, std::int32_t y, const Glyph& glyph, std::int32_t height,
+              const TextColor& color);
+    // The memory was given back: nothing more can be written. The count stays for the draw.
+    void close() { vertexCursor = nullptr; }
+    bool isOpen() const { return vertexCursor != nullptr; }
+};

@@ -1,6 +1,7 @@
 #include "font/win32/gl_font.h"
 
 #include "base/check.h"
+#include "font/text_layout.h"
 #include "gl/win32/opengl.h"
 #include "image/win32/dib_surface.h"
 
@@ -245,7 +246,14 @@ void OverlayFont::setColor(float r, float g, float b, float a) {
 }
 
 void OverlayFont::drawText(std::int32_t x, std::int32_t y, const char* text) {
-    layOutText(*this, x, y, text);
+    TextPen pen = penAt(x, y);
+    for (const char* next = text; next && *next; ++next) {
+        const PlacedGlyph placed =
+            advancePen(pen, static_cast<unsigned char>(*next), glyphs, cellHeight);
+        if (placed.visible) {
+            drawChar(placed.x, placed.y, placed.ch);
+        }
+    }
 }
 
 void OverlayFont::drawChar(std::int32_t x, std::int32_t y, std::int32_t ch) {
@@ -253,7 +261,11 @@ void OverlayFont::drawChar(std::int32_t x, std::int32_t y, std::int32_t ch) {
     if (!VANTOREL_CHECK(ch >= CHAR_FIRST && ch <= CHAR_LAST, "gl_font", CheckFailure::Continue)) {
         return;
     }
-    appendGlyphQuad(*this, x, y, ch);
+    // A batch is drawn the moment it fills, not when the next character arrives.
+    if (batch.push(x, y, glyphs[ch - CHAR_FIRST], charHeight, color)) {
+        flush();
+        mapBuffer();
+    }
 }
 
 void OverlayFont::end() {
@@ -274,19 +286,18 @@ void OverlayFont::end() {
 }
 
 void OverlayFont::mapBuffer() {
-    startBatch(*this);
+    batch.start(static_cast<TextVertex*>(glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY)));
 }
 
 void OverlayFont::flush() {
-    finishBatch(*this);
-}
-
-TextVertex* OverlayFont::mapVertexMemory() {
-    return static_cast<TextVertex*>(glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY));
-}
-
-void OverlayFont::unmapVertexMemory() {
-    glUnmapBuffer(GL_ARRAY_BUFFER); // a lost mapping only loses this batch's text
+    if (batch.isOpen()) {
+        glUnmapBuffer(GL_ARRAY_BUFFER); // a lost mapping only loses this batch's text
+        batch.close();
+    }
+    // The count stays for the next mapBuffer to reset.
+    if (batch.quadCount > 0) {
+        drawBatch();
+    }
 }
 
 void OverlayFont::drawBatch() {
@@ -297,7 +308,7 @@ void OverlayFont::drawBatch() {
     glVertexPointer(2, GL_INT, stride, bufferOffset(offsetof(TextVertex, position)));
     glTexCoordPointer(2, GL_FLOAT, stride, bufferOffset(offsetof(TextVertex, texCoord)));
     glColorPointer(4, GL_FLOAT, stride, bufferOffset(offsetof(TextVertex, color)));
-    glDrawArrays(GL_QUADS, 0, quadCount * VERTICES_PER_QUAD);
+    glDrawArrays(GL_QUADS, 0, batch.quadCount * VERTICES_PER_QUAD);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);

@@ -55,12 +55,11 @@ public:
     void computeTexCoords(const DibSurface& surface);
     bool uploadTexture(const DibSurface& surface);
 
-    // Steps of the batch (see text_batch.h), with the vertex buffer bound.
+    // Steps of the batch, with the vertex buffer bound: map the buffer and start a batch in it;
+    // unmap it and draw what the batch holds; draw the batch's quads from the unmapped buffer.
     void mapBuffer();
     void flush();
     void drawBatch();
-    TextVertex* mapVertexMemory();
-    void unmapVertexMemory();
 
     std::string faceName;
     std::int32_t pointSize = 0;
@@ -69,11 +68,10 @@ public:
     std::int32_t charHeight = 0;
     std::int32_t charAvgWidth = 0;
     std::int32_t charMaxWidth = 0;
-    std::int32_t quadCount = 0;
     GLuint atlasTexture = 0;
     GLuint vertexBuffer = 0;
     TextColor color = {1.0f, 1.0f, 1.0f, 1.0f};
-    TextVertex* vertexCursor = nullptr;
+    TextBatch batch;
     HFONT fontHandle = nullptr;
     LOGFONTA logFont = {};
     Glyph glyphs[GLYPH_COUNT] = {};

@@ -1,6 +1,7 @@
 #include "shaders/win32/shader_program.h"
 
 #include "gl/win32/opengl.h"
+#include "shaders/shader_build_error.h"
 #include "shaders/shader_file.h"
 
 #include <type_traits>
@@ -64,7 +65,7 @@ std::uint32_t compileShader(std::uint32_t type, const char* source, std::int32_t
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
         std::string log = readInfoLog(shader, logLength, glGetShaderInfoLog);
         glDeleteShader(shader);
-        throw log;
+        throw ShaderBuildError(log);
     }
     return shader;
 }
@@ -88,7 +89,7 @@ std::uint32_t linkProgram(std::uint32_t vertexShader, std::uint32_t fragmentShad
         glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
         std::string log = readInfoLog(program, logLength, glGetProgramInfoLog);
         glDeleteProgram(program);
-        throw log;
+        throw ShaderBuildError(log);
     }
     // Both stay attached, so the driver frees them together with the program.
     if (vertexShader != 0) {
@@ -118,8 +119,8 @@ std::uint32_t loadShaderProgram(const char* fileName, std::string& infoLog) {
             fragment.release();
         }
         return program;
-    } catch (const std::string& log) {
-        infoLog = log;
+    } catch (const ShaderBuildError& error) {
+        infoLog = error.log();
         return 0;
     }
 }

@@ -16,11 +16,11 @@ std::uint32_t loadShaderProgram(const char* fileName, std::string& infoLog);
 
 // Creates and compiles one shader of type GL_VERTEX_SHADER or GL_FRAGMENT_SHADER from length bytes
 // at source (a negative length: up to the terminating zero). Returns 0 when the shader cannot be
-// created. A compile failure deletes the shader and throws the compile log as a std::string.
+// created. A compile failure deletes the shader and raises ShaderBuildError with the compile log.
 std::uint32_t compileShader(std::uint32_t type, const char* source, std::int32_t length);
 
 // Links a program from the given shaders; either may be 0 for none. Returns 0 when the program
 // cannot be created. On success the shaders are flagged for deletion and go with the program. A
-// link failure deletes the program, leaves the shaders to the caller, and throws the link log as a
-// std::string.
+// link failure deletes the program, leaves the shaders to the caller, and raises ShaderBuildError
+// with the link log.
 std::uint32_t linkProgram(std::uint32_t vertexShader, std::uint32_t fragmentShader);

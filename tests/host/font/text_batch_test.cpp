@@ -1,4 +1,5 @@
 #include "font/text_batch.h"
+#include "font/text_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -31,21 +32,28 @@ struct Batch {
     std::vector<TextVertex> vertices;
 };
 
-// A font whose platform steps are a vertex array in memory and a list of the batches drawn.
+// Every glyph OTHER_WIDTH wide but the space, A and B, each with texture corners of its own.
+void fillTestGlyphs(Glyph (&glyphs)[GLYPH_COUNT]) {
+    for (std::int32_t i = 0; i < GLYPH_COUNT; ++i) {
+        glyphs[i].width = OTHER_WIDTH;
+        const float base = static_cast<float>(i);
+        glyphs[i].texCoords[CORNER_TOP_LEFT] = {base + 0.125f, base + 0.25f};
+        glyphs[i].texCoords[CORNER_BOTTOM_LEFT] = {base + 0.125f, base + 0.75f};
+        glyphs[i].texCoords[CORNER_TOP_RIGHT] = {base + 0.5f, base + 0.25f};
+        glyphs[i].texCoords[CORNER_BOTTOM_RIGHT] = {base + 0.5f, base + 0.75f};
+    }
+    glyphs[' ' - CHAR_FIRST].width = SPACE_WIDTH;
+    glyphs['A' - CHAR_FIRST].width = A_WIDTH;
+    glyphs['B' - CHAR_FIRST].width = B_WIDTH;
+}
+
+// A font that plays the platform's part the way OverlayFont does: its vertex memory is an array,
+// and the batches it draws are recorded.
 class RecordingFont {
 public:
     RecordingFont() : memory_(QUADS_PER_BATCH * VERTICES_PER_QUAD) {
-        for (std::int32_t i = 0; i < GLYPH_COUNT; ++i) {
-            glyphs[i].width = OTHER_WIDTH;
-            const float base = static_cast<float>(i);
-            glyphs[i].texCoords[CORNER_TOP_LEFT] = {base + 0.125f, base + 0.25f};
-            glyphs[i].texCoords[CORNER_BOTTOM_LEFT] = {base + 0.125f, base + 0.75f};
-            glyphs[i].texCoords[CORNER_TOP_RIGHT] = {base + 0.5f, base + 0.25f};
-            glyphs[i].texCoords[CORNER_BOTTOM_RIGHT] = {base + 0.5f, base + 0.75f};
-        }
-        glyphs[' ' - CHAR_FIRST].width = SPACE_WIDTH;
-        glyphs['A' - CHAR_FIRST].width = A_WIDTH;
-        glyphs['B' - CHAR_FIRST].width = B_WIDTH;
+        fillTestGlyphs(glyphs);
+        batch.quadCount = -1;
     }
 
     // What begin and end do around the text.
@@ -53,12 +61,31 @@ public:
     void end() { flush(); }
 
     void drawChar(std::int32_t x, std::int32_t y, std::int32_t ch) {
-        calls.push_back({x, y, ch});
-        appendGlyphQuad(*this, x, y, ch);
+        if (batch.push(x, y, glyphs[ch - CHAR_FIRST], CHAR_HEIGHT, color)) {
+            flush();
+            mapBuffer();
+        }
     }
-    void flush() { finishBatch(*this); }
-    void mapBuffer() { startBatch(*this); }
+    void mapBuffer() { batch.start(mapVertexMemory()); }
+    void flush() {
+        if (batch.isOpen()) {
+            unmapVertexMemory();
+            batch.close();
+        }
+        if (batch.quadCount > 0) {
+            drawBatch();
+        }
+    }
 
+    TextBatch batch;
+    TextColor color = {1.0f, 1.0f, 1.0f, 1.0f};
+    Glyph glyphs[GLYPH_COUNT] = {};
+
+    std::int32_t failMapsFrom = 0; // the first mapping that fails, counted from 1; 0: none
+    std::vector<std::string> events;
+    std::vector<Batch> batches;
+
+private:
     TextVertex* mapVertexMemory() {
         events.push_back("map");
         ++mapCount_;
@@ -74,35 +101,38 @@ public:
         mapped_ = false;
     }
     void drawBatch() {
-        events.push_back("draw " + std::to_string(quadCount));
+        events.push_back("draw " + std::to_string(batch.quadCount));
         EXPECT_FALSE(mapped_) << "a batch is drawn from unmapped memory";
-        batches.push_back({quadCount, {memory_.begin(), memory_.begin() + quadCount * 4}});
+        batches.push_back(
+            {batch.quadCount, {memory_.begin(), memory_.begin() + batch.quadCount * 4}});
     }
 
-    std::int32_t quadCount = -1;
-    TextVertex* vertexCursor = nullptr;
-    TextColor color = {1.0f, 1.0f, 1.0f, 1.0f};
-    std::int32_t charHeight = CHAR_HEIGHT;
-    std::int32_t cellHeight = LINE_ADVANCE;
-    Glyph glyphs[GLYPH_COUNT] = {};
-
-    std::int32_t failMapsFrom = 0; // the first mapping that fails, counted from 1; 0: none
-    std::vector<CharCall> calls;
-    std::vector<std::string> events;
-    std::vector<Batch> batches;
-
-private:
     std::vector<TextVertex> memory_; // exactly one batch, so ASan sees any write past it
     std::int32_t mapCount_ = 0;
     bool mapped_ = false;
 };
 
+// The characters of `text` and where they go, as the pen moves over it.
 std::vector<CharCall> layOut(const char* text, std::int32_t x = 5, std::int32_t y = 40) {
-    RecordingFont font;
-    font.begin();
-    layOutText(font, x, y, text);
-    font.end();
-    return font.calls;
+    Glyph glyphs[GLYPH_COUNT] = {};
+    fillTestGlyphs(glyphs);
+    std::vector<CharCall> calls;
+    TextPen pen = penAt(x, y);
+    for (const char* next = text; next && *next; ++next) {
+        const PlacedGlyph placed =
+            advancePen(pen, static_cast<unsigned char>(*next), glyphs, LINE_ADVANCE);
+        if (placed.visible) {
+            calls.push_back({placed.x, placed.y, placed.ch});
+        }
+    }
+    return calls;
+}
+
+// Draws `text` through the font as its drawText does: each placed character through drawChar.
+void drawText(RecordingFont& font, std::int32_t x, std::int32_t y, const char* text) {
+    for (const CharCall& call : layOut(text, x, y)) {
+        font.drawChar(call.x, call.y, call.ch);
+    }
 }
 
 struct LayoutCase {
@@ -111,7 +141,7 @@ struct LayoutCase {
     std::vector<CharCall> expected;
 };
 
-TEST(LayOutText, AdvancesBreaksLinesAndSkipsWhatItCannotDraw) {
+TEST(AdvancePen, AdvancesBreaksLinesAndSkipsWhatItCannotDraw) {
     const LayoutCase cases[] = {
         {"empty", "", {}},
         {"one letter", "A", {{5, 40, 'A'}}},
@@ -135,7 +165,7 @@ TEST(LayOutText, AdvancesBreaksLinesAndSkipsWhatItCannotDraw) {
     }
 }
 
-TEST(LayOutText, IgnoredBytesNeitherDrawNorMove) {
+TEST(AdvancePen, IgnoredBytesNeitherDrawNorMove) {
     std::vector<int> ignored = {127};
     for (int b = 1; b <= 31; ++b) {
         if (b != '\t' && b != '\n' && b != '\r') {
@@ -153,7 +183,7 @@ TEST(LayOutText, IgnoredBytesNeitherDrawNorMove) {
     }
 }
 
-TEST(LayOutText, NullTextDrawsNothing) {
+TEST(AdvancePen, NullTextDrawsNothing) {
     EXPECT_TRUE(layOut(nullptr).empty());
 }
 
@@ -161,7 +191,7 @@ TEST(WriteGlyphQuad, TopLeftAtThePenAndCharHeightHigh) {
     RecordingFont font;
     font.color = {1.0f, 1.0f, 0.0f, 1.0f};
     font.begin();
-    layOutText(font, 1, 1, "A");
+    drawText(font, 1, 1, "A");
     font.end();
     ASSERT_EQ(font.batches.size(), 1u);
     const std::vector<TextVertex>& v = font.batches[0].vertices;
@@ -213,20 +243,20 @@ std::string joined(const std::vector<std::string>& events) {
 TEST(TextBatch, EmptyTextMapsAndUnmapsButDrawsNothing) {
     RecordingFont font;
     font.begin();
-    layOutText(font, 1, 1, "");
+    drawText(font, 1, 1, "");
     font.end();
     EXPECT_EQ(joined(font.events), "map, unmap");
-    EXPECT_EQ(font.vertexCursor, nullptr);
+    EXPECT_EQ(font.batch.vertexCursor, nullptr);
 }
 
 TEST(TextBatch, AFullBatchIsDrawnTheMomentItFills) {
     RecordingFont font;
     font.begin();
     const std::string text(256, 'A');
-    layOutText(font, 1, 1, text.c_str());
+    drawText(font, 1, 1, text.c_str());
     EXPECT_EQ(joined(font.events), "map, unmap, draw 256, map");
-    EXPECT_EQ(font.quadCount, 0);
-    EXPECT_NE(font.vertexCursor, nullptr);
+    EXPECT_EQ(font.batch.quadCount, 0);
+    EXPECT_NE(font.batch.vertexCursor, nullptr);
     font.end();
     EXPECT_EQ(joined(font.events), "map, unmap, draw 256, map, unmap");
 }
@@ -242,7 +272,7 @@ TEST(TextBatch, EveryQuadIsDrawnExactlyOnceInBatchesOf256) {
     for (const auto& test : cases) {
         RecordingFont font;
         font.begin();
-        layOutText(font, 1, 1, std::string(test.length, 'A').c_str());
+        drawText(font, 1, 1, std::string(test.length, 'A').c_str());
         font.end();
         std::vector<std::int32_t> sizes;
         std::int32_t quad = 0;
@@ -261,9 +291,9 @@ TEST(TextBatch, EveryVertexCarriesTheColourItWasWrittenWith) {
     RecordingFont font;
     font.begin();
     font.color = {1.0f, 1.0f, 0.0f, 1.0f};
-    layOutText(font, 1, 1, std::string(300, 'B').c_str());
+    drawText(font, 1, 1, std::string(300, 'B').c_str());
     font.color = {0.25f, 0.5f, 0.75f, 0.5f};
-    layOutText(font, 1, 30, "BB");
+    drawText(font, 1, 30, "BB");
     font.end();
     ASSERT_EQ(font.batches.size(), 2u);
     std::size_t yellow = 0;
@@ -288,9 +318,9 @@ TEST(TextBatch, AFailedMappingWritesAndCountsNothing) {
     RecordingFont font;
     font.failMapsFrom = 1;
     font.begin();
-    layOutText(font, 1, 1, "ABC");
-    EXPECT_EQ(font.quadCount, 0);
-    EXPECT_EQ(font.vertexCursor, nullptr);
+    drawText(font, 1, 1, "ABC");
+    EXPECT_EQ(font.batch.quadCount, 0);
+    EXPECT_EQ(font.batch.vertexCursor, nullptr);
     font.end();
     EXPECT_EQ(joined(font.events), "map");
     EXPECT_TRUE(font.batches.empty());
@@ -300,21 +330,21 @@ TEST(TextBatch, AMappingThatFailsAfterAFullBatchDropsOnlyTheRest) {
     RecordingFont font;
     font.failMapsFrom = 2;
     font.begin();
-    layOutText(font, 1, 1, std::string(300, 'A').c_str());
+    drawText(font, 1, 1, std::string(300, 'A').c_str());
     font.end();
     EXPECT_EQ(joined(font.events), "map, unmap, draw 256, map");
     ASSERT_EQ(font.batches.size(), 1u);
-    EXPECT_EQ(font.quadCount, 0);
+    EXPECT_EQ(font.batch.quadCount, 0);
 }
 
 TEST(TextBatch, BeginResetsTheCountTheLastEndLeft) {
     RecordingFont font;
     font.begin();
-    layOutText(font, 1, 1, "AB");
+    drawText(font, 1, 1, "AB");
     font.end();
-    EXPECT_EQ(font.quadCount, 2);
+    EXPECT_EQ(font.batch.quadCount, 2);
     font.begin();
-    EXPECT_EQ(font.quadCount, 0);
+    EXPECT_EQ(font.batch.quadCount, 0);
     font.end();
     EXPECT_EQ(font.batches.size(), 1u);
 }

@@ -86,12 +86,12 @@ TEST(OverlayFontConstruction, StartsEmptyAndFillsTheClassWideValues) {
     EXPECT_EQ(font.charHeight, 0);
     EXPECT_EQ(font.charAvgWidth, 0);
     EXPECT_EQ(font.charMaxWidth, 0);
-    EXPECT_EQ(font.quadCount, 0);
+    EXPECT_EQ(font.batch.quadCount, 0);
     EXPECT_EQ(font.atlasTexture, 0u);
     EXPECT_EQ(font.vertexBuffer, 0u);
     EXPECT_TRUE(font.color.r == 1.0f && font.color.g == 1.0f && font.color.b == 1.0f &&
                 font.color.a == 1.0f);
-    EXPECT_EQ(font.vertexCursor, nullptr);
+    EXPECT_EQ(font.batch.vertexCursor, nullptr);
     EXPECT_EQ(font.fontHandle, nullptr);
     const LOGFONTA zero = {};
     EXPECT_EQ(std::memcmp(&font.logFont, &zero, sizeof zero), 0);

@@ -136,10 +136,10 @@ TEST_F(OverlayText, TheCharacterAfterAFullBatchIsDrawnFromTheBufferMappedAgain) 
     font.begin();
     font.setColor(1.0f, 1.0f, 0.0f, 1.0f);
     font.drawText(1, 1, text.c_str());
-    EXPECT_EQ(font.quadCount, 1);
-    EXPECT_NE(font.vertexCursor, nullptr);
+    EXPECT_EQ(font.batch.quadCount, 1);
+    EXPECT_NE(font.batch.vertexCursor, nullptr);
     font.end();
-    EXPECT_EQ(font.vertexCursor, nullptr);
+    EXPECT_EQ(font.batch.vertexCursor, nullptr);
 
     const FrameImage frame = readFrame(context);
     const AtlasImage atlas = readAtlas(font);
@@ -150,7 +150,7 @@ TEST_F(OverlayText, TheCharacterAfterAFullBatchIsDrawnFromTheBufferMappedAgain) 
 }
 
 TEST_F(OverlayText, BeginSetsUpScreenSpaceDrawingIntoTheMappedBuffer) {
-    font.quadCount = 77;
+    font.batch.quadCount = 77;
     font.begin();
     GLfloat projection[16] = {};
     GLfloat modelview[16] = {};
@@ -167,8 +167,8 @@ TEST_F(OverlayText, BeginSetsUpScreenSpaceDrawingIntoTheMappedBuffer) {
     const bool lighting = glIsEnabled(GL_LIGHTING);
     const bool blend = glIsEnabled(GL_BLEND);
     const bool texturing = glIsEnabled(GL_TEXTURE_2D);
-    const std::int32_t quads = font.quadCount;
-    const TextVertex* cursor = font.vertexCursor;
+    const std::int32_t quads = font.batch.quadCount;
+    const TextVertex* cursor = font.batch.vertexCursor;
     font.end();
 
     // glOrtho(0, width, height, 0, -1, 1): x right, y down, one unit per pixel.
@@ -248,8 +248,8 @@ TEST_F(OverlayText, BeforeAnySizeIsKnownTheTextIsSkipped) {
         const bool blending = glIsEnabled(GL_BLEND);
         fresh.setColor(1.0f, 1.0f, 0.0f, 1.0f);
         fresh.drawText(1, 1, "Skipped");
-        EXPECT_EQ(fresh.vertexCursor, nullptr);
-        EXPECT_EQ(fresh.quadCount, 0);
+        EXPECT_EQ(fresh.batch.vertexCursor, nullptr);
+        EXPECT_EQ(fresh.batch.quadCount, 0);
         fresh.end();
 
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -359,7 +359,7 @@ TEST_F(OverlayText, EndRestoresTheStateBeginChangedAndLeavesTexturingAndBlending
         EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
         EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
-        EXPECT_EQ(font.vertexCursor, nullptr);
+        EXPECT_EQ(font.batch.vertexCursor, nullptr);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
         glPopMatrix();
@@ -372,14 +372,14 @@ TEST_F(OverlayText, EndRestoresTheStateBeginChangedAndLeavesTexturingAndBlending
 TEST_F(OverlayText, ACharacterOutsideTheFontIsReportedAndDrawsNothing) {
     font.begin();
     font.setColor(1.0f, 1.0f, 0.0f, 1.0f);
-    const TextVertex* cursor = font.vertexCursor;
+    const TextVertex* cursor = font.batch.vertexCursor;
     ::testing::internal::CaptureStderr();
     font.drawChar(1, 1, CHAR_FIRST - 1);
     font.drawChar(1, 1, CHAR_LAST + 1);
     font.drawChar(1, 1, 200);
     const std::string report = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(font.quadCount, 0);
-    EXPECT_EQ(font.vertexCursor, cursor);
+    EXPECT_EQ(font.batch.quadCount, 0);
+    EXPECT_EQ(font.batch.vertexCursor, cursor);
     font.end();
     EXPECT_EQ(countYellow(readFrame(context)), 0);
 
