@@ -25,6 +25,7 @@
 #include "image/win32/scene_textures.h"
 #include "scene/cube.h"
 #include "scene/demo_state.h"
+#include "scene/win32/scene.h"
 #include "shaders/win32/shader_program.h"
 
 #include <windows.h>
@@ -165,15 +166,11 @@ Scene createScene(const Options& options) {
     glBufferData(GL_ARRAY_BUFFER, sizeof cubeVertices, cubeVertices, GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-    const GLfloat ambient[] = {0.19225f, 0.19225f, 0.19225f, 1.0f};
-    const GLfloat diffuse[] = {0.50754f, 0.50754f, 0.50754f, 1.0f};
-    const GLfloat specular[] = {0.508273f, 0.508273f, 0.508273f, 1.0f};
-    const GLfloat emission[] = {0.0f, 0.0f, 0.0f, 1.0f};
-    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-    glMaterialfv(GL_FRONT, GL_EMISSION, emission);
-    glMaterialf(GL_FRONT, GL_SHININESS, 51.2f);
+    glMaterialfv(GL_FRONT, GL_AMBIENT, CUBE_AMBIENT);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, CUBE_DIFFUSE);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, CUBE_SPECULAR);
+    glMaterialfv(GL_FRONT, GL_EMISSION, CUBE_EMISSION);
+    glMaterialf(GL_FRONT, GL_SHININESS, CUBE_SHININESS);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glEnable(GL_LIGHTING);

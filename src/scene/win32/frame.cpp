@@ -1,5 +1,6 @@
 #include "scene/win32/frame.h"
 
+#include "font/win32/gl_font.h"
 #include "gl/win32/opengl.h"
 #include "scene/cube.h"
 #include "scene/demo_state.h"

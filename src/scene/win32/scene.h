@@ -2,7 +2,7 @@
 // The scene's resources: the overlay font, the two textures, the three lighting programs, the
 // cube's vertex buffer, and the material and fixed OpenGL state that hold for the whole run.
 
-#include "font/win32/gl_font.h"
+class OverlayFont;
 
 // The program's one overlay font.
 extern OverlayFont overlayFont;

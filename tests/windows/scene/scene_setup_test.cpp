@@ -1,4 +1,5 @@
 #include "base/startup_error.h"
+#include "font/win32/gl_font.h"
 #include "gl/win32/opengl.h"
 #include "scene/demo_state.h"
 #include "scene/win32/scene.h"
