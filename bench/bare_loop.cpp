@@ -5,6 +5,7 @@
 // demo's window on this driver. ESC or the close box ends it.
 
 #include "app/win32/application.h"
+#include "reference_window.h"
 #include "base/startup_error.h"
 #include "gl/win32/rendering_context.h"
 #include "scene/demo_state.h"
@@ -13,63 +14,31 @@
 
 #include <GL/gl.h>
 
-namespace {
-
-LRESULT CALLBACK bareLoopWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    case WM_CHAR:
-        if (wParam == 27) {
-            PostMessageA(window, WM_CLOSE, 0, 0);
-        }
-        break;
-    default:
-        break;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-} // namespace
-
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-    WNDCLASSEXA windowClass = mainWindowClass(instance);
-    windowClass.lpfnWndProc = bareLoopWindowProc;
-    windowClass.lpszClassName = "VantorelBareLoopClass";
-    if (!RegisterClassExA(&windowClass)) {
+    constexpr const char* CLASS_NAME = "VantorelBareLoopClass";
+    if (!createReferenceWindow(instance, CLASS_NAME, "Vantorel Bare Loop")) {
         return 1;
     }
-    demoState.mainWindow = createMainWindow(windowClass);
-    if (!demoState.mainWindow) {
-        return 1;
-    }
-    SetWindowTextA(demoState.mainWindow, "Vantorel Bare Loop");
     try {
         createRenderingContext();
     } catch (const StartupError& error) {
         MessageBoxA(nullptr, error.what(), "Error", MB_ICONERROR);
         destroyRenderingContext();
+        UnregisterClassA(CLASS_NAME, instance);
         return 1;
     }
     pinToSingleProcessor();
     ShowWindow(demoState.mainWindow, showCommand);
     UpdateWindow(demoState.mainWindow);
 
-    MSG message = {};
-    for (;;) {
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                destroyRenderingContext();
-                UnregisterClassA(windowClass.lpszClassName, instance);
-                return static_cast<int>(message.wParam);
-            }
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
+    int exitCode = 0;
+    while (pumpMessages(exitCode)) {
         glViewport(0, 0, demoState.windowWidth, demoState.windowHeight);
         glClearColor(0.3f, 0.5f, 0.9f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SwapBuffers(mainDeviceContext);
     }
+    destroyRenderingContext();
+    UnregisterClassA(CLASS_NAME, instance);
+    return exitCode;
 }

@@ -16,6 +16,7 @@
 //   --single-sample  an ordinary pixel format instead of the multisampled one
 
 #include "app/win32/application.h"
+#include "reference_window.h"
 #include "base/startup_error.h"
 #include "font/text_layout.h"
 #include "font/win32/gl_font.h"
@@ -91,22 +92,6 @@ Options parseOptions(const char* commandLine) {
     return options;
 }
 
-LRESULT CALLBACK sameWorkWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    case WM_CHAR:
-        if (wParam == 27) {
-            PostMessageA(window, WM_CLOSE, 0, 0);
-        }
-        break;
-    default:
-        break;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 // The ordinary pixel format the demo falls back to without multisampling.
 void createSingleSampleContext() {
     mainDeviceContext = GetDC(demoState.mainWindow);
@@ -166,15 +151,7 @@ Scene createScene(const Options& options) {
     glBufferData(GL_ARRAY_BUFFER, sizeof cubeVertices, cubeVertices, GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
-    glMaterialfv(GL_FRONT, GL_AMBIENT, CUBE_AMBIENT);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, CUBE_DIFFUSE);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, CUBE_SPECULAR);
-    glMaterialfv(GL_FRONT, GL_EMISSION, CUBE_EMISSION);
-    glMaterialf(GL_FRONT, GL_SHININESS, CUBE_SHININESS);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
+    setFixedSceneState();
     return scene;
 }
 
@@ -277,17 +254,10 @@ void drawText(const char* text) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
     const Options options = parseOptions(commandLine);
-    WNDCLASSEXA windowClass = mainWindowClass(instance);
-    windowClass.lpfnWndProc = sameWorkWindowProc;
-    windowClass.lpszClassName = "VantorelSameWorkClass";
-    if (!RegisterClassExA(&windowClass)) {
+    constexpr const char* CLASS_NAME = "VantorelSameWorkClass";
+    if (!createReferenceWindow(instance, CLASS_NAME, "Vantorel Same Work")) {
         return 1;
     }
-    demoState.mainWindow = createMainWindow(windowClass);
-    if (!demoState.mainWindow) {
-        return 1;
-    }
-    SetWindowTextA(demoState.mainWindow, "Vantorel Same Work");
     Scene scene;
     try {
         if (options.singleSample) {
@@ -300,6 +270,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
         MessageBoxA(nullptr, error.what(), "Error", MB_ICONERROR);
         destroyScene(scene);
         destroyRenderingContext();
+        UnregisterClassA(CLASS_NAME, instance);
         return 1;
     }
     pinToSingleProcessor();
@@ -315,18 +286,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
     int framesPerSecond = 0;
     char text[512];
 
-    MSG message = {};
-    for (;;) {
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                destroyScene(scene);
-                destroyRenderingContext();
-                UnregisterClassA(windowClass.lpszClassName, instance);
-                return static_cast<int>(message.wParam);
-            }
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
+    int exitCode = 0;
+    while (pumpMessages(exitCode)) {
         LARGE_INTEGER now;
         QueryPerformanceCounter(&now);
         if (now.QuadPart - secondStart.QuadPart > frequency.QuadPart) {
@@ -349,4 +310,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
         drawText(text);
         SwapBuffers(mainDeviceContext);
     }
+    destroyScene(scene);
+    destroyRenderingContext();
+    UnregisterClassA(CLASS_NAME, instance);
+    return exitCode;
 }

@@ -74,6 +74,13 @@ void initScene() {
     glBindBuffer(GL_ARRAY_BUFFER, demoState.cubeVertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, sizeof cubeVertices, cubeVertices, GL_STATIC_DRAW);
 
+    setFixedSceneState();
+
+    updateLightPosition();
+    demoState.useShaders = true;
+}
+
+void setFixedSceneState() {
     glMaterialfv(GL_FRONT, GL_AMBIENT, CUBE_AMBIENT);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, CUBE_DIFFUSE);
     glMaterialfv(GL_FRONT, GL_SPECULAR, CUBE_SPECULAR);
@@ -84,9 +91,6 @@ void initScene() {
     glEnable(GL_CULL_FACE);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
-
-    updateLightPosition();
-    demoState.useShaders = true;
 }
 
 void cleanupScene() {

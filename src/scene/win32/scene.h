@@ -17,5 +17,9 @@ constexpr float CUBE_SHININESS = 51.2f;
 // its message. Needs the rendering context current and OpenGL 2.0 confirmed.
 void initScene();
 
+// The cube's material on the front faces, then depth testing, back-face culling, lighting and
+// GL_LIGHT0 enabled: the state that holds for the whole run.
+void setFixedSceneState();
+
 // Releases whatever initScene made, also after it failed part-way or never ran.
 void cleanupScene();

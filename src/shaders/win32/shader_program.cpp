@@ -13,15 +13,21 @@ static_assert(std::is_same_v<GLuint, std::uint32_t> && std::is_same_v<GLenum, st
 
 namespace {
 
-// Reads an info log of the given length through getLog (glGetShaderInfoLog or
-// glGetProgramInfoLog): the driver's text up to its terminating zero.
-template <typename GetLog>
-std::string readInfoLog(GLuint object, GLint logLength, GetLog getLog) {
+// Raises the info log of a shader or program that failed to build, after deleting the object:
+// the log's length through getParameter (glGetShaderiv or glGetProgramiv), then the driver's text
+// up to its terminating zero through getLog (glGetShaderInfoLog or glGetProgramInfoLog).
+template <typename GetParameter, typename GetLog, typename Delete>
+[[noreturn]] void raiseInfoLog(GLuint object, GetParameter getParameter, GetLog getLog,
+                               Delete deleteObject) {
+    GLint logLength = 0;
+    getParameter(object, GL_INFO_LOG_LENGTH, &logLength);
     std::vector<GLchar> log(logLength > 0 ? static_cast<std::size_t>(logLength) : 1, '\0');
     GLsizei written = 0;
     getLog(object, static_cast<GLsizei>(log.size()), &written, log.data());
     log.back() = '\0'; // a driver that fills the whole buffer still leaves a terminated text
-    return std::string(log.data());
+    const std::string text(log.data());
+    deleteObject(object);
+    throw ShaderBuildError(text);
 }
 
 // Owns a shader name until it is handed on; deletes it when the load fails.
@@ -61,11 +67,7 @@ std::uint32_t compileShader(std::uint32_t type, const char* source, std::int32_t
     GLint status = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status == 0) {
-        GLint logLength = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
-        std::string log = readInfoLog(shader, logLength, glGetShaderInfoLog);
-        glDeleteShader(shader);
-        throw ShaderBuildError(log);
+        raiseInfoLog(shader, glGetShaderiv, glGetShaderInfoLog, glDeleteShader);
     }
     return shader;
 }
@@ -85,11 +87,7 @@ std::uint32_t linkProgram(std::uint32_t vertexShader, std::uint32_t fragmentShad
     GLint status = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &status);
     if (status == 0) {
-        GLint logLength = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &logLength);
-        std::string log = readInfoLog(program, logLength, glGetProgramInfoLog);
-        glDeleteProgram(program);
-        throw ShaderBuildError(log);
+        raiseInfoLog(program, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram);
     }
     // Both stay attached, so the driver frees them together with the program.
     if (vertexShader != 0) {
