@@ -1,14 +1,18 @@
 """Takes the README's screenshots from a real run of vantorel-demo.exe: the three light types in
 both pipelines and the help block, then a montage of them. Run through tools/make-screenshots,
-which builds the program and provides the virtual display."""
+which builds the program, provides the virtual display and puts tools/lib on the module path."""
 
 import os
 import subprocess
 import sys
+import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from demo_driver import DemoRun, help_shown
 
-from demo_harness import DemoRun, Screenshot  # noqa: E402
+# The frame-rate line shows the frames of the last whole second the demo counted. Three seconds
+# after a state is first drawn, that second lies wholly inside the state, even at a few frames a
+# second, so the line shows the state's own rate (and never the 0 of the first second).
+FRAME_RATE_SECONDS = 3.0
 
 # Key presses from the start state (point light, shaders) to each picture, in order.
 PICTURES = [
@@ -31,15 +35,30 @@ def crop(shot, client, path):
     os.unlink(path + ".full.png")
 
 
+def settled_status(run):
+    """A screenshot of the status block once the frame-rate line counts only the state that the
+    keys sent so far selected; None if the demo stops answering."""
+    if run.sync() is None:
+        return None
+    time.sleep(FRAME_RATE_SECONDS)
+    return run.sync()
+
+
+def picture(run, name):
+    if name == "help":
+        client = run.client()
+        return run.screenshot_when(lambda shot: help_shown(shot, client))
+    return settled_status(run)
+
+
 def main(out_dir):
     os.makedirs(out_dir, exist_ok=True)
     run = DemoRun()
     try:
         run.start()
-        if not run.wait_for_window():
-            print("make-screenshots: the demo showed no window:\n" + run.log(), file=sys.stderr)
+        if not run.wait_for_window() or not run.screenshot_when(run.frame_shown):
+            print("make-screenshots: the demo showed no frame:\n" + run.log(), file=sys.stderr)
             return 1
-        run.settle(2.0)
         left, top, right, bottom = run.client()
         centre = ((left + right) // 2, (top + bottom) // 2)
         # A slight turn shows three faces of the cube, so both the highlights and the shading of
@@ -48,9 +67,12 @@ def main(out_dir):
         paths = []
         for name, keys in PICTURES:
             run.key(*keys)
-            run.settle(1.5)  # long enough for the frame-rate line to settle
+            shot = picture(run, name)
+            if shot is None:
+                print("make-screenshots: no frame for %s:\n%s" % (name, run.log()), file=sys.stderr)
+                return 1
             path = os.path.join(out_dir, name + ".png")
-            crop(Screenshot(), run.client(), path)
+            crop(shot, run.client(), path)
             paths.append(path)
             print("make-screenshots: " + path)
         montage = os.path.join(out_dir, "montage.png")

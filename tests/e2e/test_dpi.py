@@ -11,7 +11,8 @@ import os
 import subprocess
 import unittest
 
-from demo_harness import MAIN_CLASS, SCREEN, WINE_RUN, DemoTestCase, Screenshot, is_yellow, probe
+from demo_driver import MAIN_CLASS, SCREEN, WINE_RUN, Screenshot, is_yellow, probe
+from demo_harness import DemoTestCase
 
 DPI = 144
 # The overlay font's request: 10 points at DPI and at the usual 96 dpi.

@@ -6,7 +6,8 @@ import struct
 import subprocess
 import unittest
 
-from demo_harness import MAIN_CLASS, SCREEN, WAIT_SECONDS, DemoTestCase, probe, rect, wait_for
+from demo_driver import MAIN_CLASS, SCREEN, WAIT_SECONDS, probe, rect, wait_for
+from demo_harness import DemoTestCase
 
 PREFIX = "Application initialization failed!\n\n"
 POINT_SHADER_FAILED = "Failed to load shader: fragment_lighting_point.glsl.\n"

@@ -5,7 +5,8 @@ import subprocess
 import time
 import unittest
 
-from demo_harness import WAIT_SECONDS, WIN_PROBE, WINE_RUN, DemoTestCase, probe, wait_for
+from demo_driver import WAIT_SECONDS, WIN_PROBE, WINE_RUN, probe, wait_for
+from demo_harness import DemoTestCase
 
 MEASURE_SECONDS = 3.0
 THIEF_CLASS = "VantorelFocusThief"

@@ -2,7 +2,8 @@
 
 import unittest
 
-from demo_harness import CLEAR_COLOUR, SCREEN, DemoTestCase, Screenshot, is_yellow, near, rect
+from demo_driver import CLEAR_COLOUR, SCREEN, Screenshot, is_yellow, near, rect
+from demo_harness import DemoTestCase
 
 # The status block below its first line (the frame rate, which changes by itself), left of the
 # cube: its widest line, "Multisample anti-aliasing: 4x", ends before the cube begins.

@@ -2,7 +2,8 @@
 
 import unittest
 
-from demo_harness import CLEAR_COLOUR, DemoTestCase, Screenshot, near
+from demo_driver import CLEAR_COLOUR, Screenshot, near
+from demo_harness import DemoTestCase
 
 
 class Drags(DemoTestCase):

@@ -8,7 +8,8 @@ import tempfile
 import unittest
 import zipfile
 
-from demo_harness import DEMO_EXE, DemoTestCase
+from demo_driver import DEMO_EXE
+from demo_harness import DemoTestCase
 
 CPACK = os.environ.get("VANTOREL_CPACK", "")
 CPACK_CONFIG = os.environ.get("VANTOREL_CPACK_CONFIG", "")

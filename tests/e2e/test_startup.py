@@ -3,8 +3,8 @@
 import os
 import unittest
 
-from demo_harness import (CLEAR_COLOUR, MAIN_CLASS, SCREEN, DemoTestCase, Screenshot, is_yellow,
-                          near, probe, rect)
+from demo_driver import CLEAR_COLOUR, MAIN_CLASS, SCREEN, Screenshot, is_yellow, near, probe, rect
+from demo_harness import DemoTestCase
 
 
 def allowed_processors(pid, tid):

@@ -33,8 +33,7 @@ vantorel_start_xvfb() {
     numberFile=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3>"$numberFile" >/dev/null 2>&1 &
     VANTOREL_XVFB_PID=$!
-    local i
-    for i in $(seq 1 100); do
+    for _ in $(seq 1 100); do
         [ -s "$numberFile" ] && break
         if ! kill -0 "$VANTOREL_XVFB_PID" 2>/dev/null; then break; fi
         sleep 0.1

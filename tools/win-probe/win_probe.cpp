@@ -1,5 +1,6 @@
-// win-probe: looks at the Win32 side of a running program for the end-to-end tests, which see only
-// the X display from the outside. Runs under Wine in the same prefix as the program.
+// win-probe: looks at the Win32 side of a running program for the end-to-end tests and the
+// screenshot tool, which see only the X display from the outside. Runs under Wine in the same
+// prefix as the program.
 //
 //   win-probe window CLASS TIMEOUT_MS   waits for a visible window of CLASS; prints its properties
 //   win-probe nowindow CLASS            succeeds when no window of CLASS exists

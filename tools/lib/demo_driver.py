@@ -1,0 +1,275 @@
+"""Runs the real vantorel-demo.exe under Wine on a test session's display, drives it with xdotool,
+and looks at it through screenshots of the display and win-probe.exe on the Win32 side. The
+end-to-end tests and tools/make-screenshots both drive the program through it.
+
+The paths come from the environment that CTest (or tools/make-screenshots) sets:
+VANTOREL_DEMO_EXE, VANTOREL_DATA_DIR, VANTOREL_WINE_RUN (the build tree's Wine runner) and
+VANTOREL_WIN_PROBE.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+DEMO_EXE = os.environ.get("VANTOREL_DEMO_EXE", "")
+DATA_DIR = os.environ.get("VANTOREL_DATA_DIR", "")
+WINE_RUN = os.environ.get("VANTOREL_WINE_RUN", "")
+WIN_PROBE = os.environ.get("VANTOREL_WIN_PROBE", "")
+
+MAIN_CLASS = "GL2WindowClass"
+SCREEN = (1366, 768)
+CLEAR_COLOUR = (77, 128, 230)  # (0.3, 0.5, 0.9)
+
+# How long any wait for the program polls before it gives up. Nothing here is expected to take
+# long; the limit is for a machine whose two processors are loaded several times over, where the
+# main window once took longer than the half minute the tests used to allow.
+WAIT_SECONDS = 180
+POLL_SECONDS = 0.1
+# Screenshots are polled less often: reading and scanning one costs processor time that a loaded
+# machine would take from the demo.
+SCREENSHOT_POLL_SECONDS = 0.3
+
+
+def wait_for(condition, seconds=WAIT_SECONDS, interval=POLL_SECONDS):
+    """Polls condition() until it returns a true value, and returns that value; None when the
+    time runs out first."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(interval)
+
+
+def unescape(text):
+    out = []
+    i = 0
+    while i < len(text):
+        if text[i] == "\\" and i + 1 < len(text):
+            out.append({"n": "\n", "r": "\r", "\\": "\\"}.get(text[i + 1], text[i + 1]))
+            i += 2
+        else:
+            out.append(text[i])
+            i += 1
+    return "".join(out)
+
+
+def probe(*args, timeout=WAIT_SECONDS + 60):
+    """Runs win-probe.exe; returns (exit code, its key=value lines as a dict). The probe's own
+    waits take milliseconds as an argument and end before `timeout`."""
+    result = subprocess.run([WINE_RUN, WIN_PROBE] + [str(a) for a in args],
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, timeout=timeout, check=False)
+    values = {}
+    for line in result.stdout.decode("latin-1").splitlines():
+        key, sep, value = line.strip("\r").partition("=")
+        if sep:
+            values[key] = unescape(value)
+    return result.returncode, values
+
+
+def rect(text):
+    return tuple(int(v) for v in text.split(","))
+
+
+class Screenshot:
+    """The whole virtual screen, read with ImageMagick's import as a binary PPM."""
+
+    def __init__(self):
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                              check=True, timeout=60).stdout
+        fields = []
+        position = 0
+        while len(fields) < 4:
+            while data[position:position + 1].isspace():
+                position += 1
+            if data[position:position + 1] == b"#":
+                position = data.index(b"\n", position) + 1
+                continue
+            end = position
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[position:end])
+            position = end
+        position += 1
+        assert fields[0] == b"P6" and fields[3] == b"255", fields
+        self.width = int(fields[1])
+        self.height = int(fields[2])
+        self.pixels = data[position:position + self.width * self.height * 3]
+
+    def pixel(self, x, y):
+        offset = (y * self.width + x) * 3
+        return tuple(self.pixels[offset:offset + 3])
+
+    def region(self, left, top, right, bottom):
+        """The pixels of a rectangle, row by row, as bytes (for comparing two screenshots)."""
+        rows = []
+        for y in range(top, bottom):
+            start = (y * self.width + left) * 3
+            rows.append(self.pixels[start:start + (right - left) * 3])
+        return b"".join(rows)
+
+    def save(self, path):
+        header = b"P6\n%d %d\n255\n" % (self.width, self.height)
+        with open(path + ".ppm", "wb") as handle:
+            handle.write(header + self.pixels)
+        subprocess.run(["convert", path + ".ppm", path], check=False)
+        os.unlink(path + ".ppm")
+
+
+def is_yellow(colour):
+    r, g, b = colour
+    return r >= 200 and g >= 200 and b <= 90
+
+
+def near(colour, expected, tolerance=3):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
+
+
+def help_shown(shot, client):
+    """Whether the help block is on the screen: its last lines reach rows that the eight lines
+    of the status block never do, at the left edge where the cube never is."""
+    left, top, _, _ = client
+    return any(is_yellow(shot.pixel(x, y)) for y in range(top + 150, top + 200)
+               for x in range(left + 1, left + 100))
+
+
+class DemoRun:
+    """One run of the demo in a working directory of its own (a copy of data/, which a test may
+    change before start()). Everything it starts ends in stop()."""
+
+    def __init__(self, prepare=None, exe=None, workdir=None, environment=None):
+        """Runs `exe` (the built demo by default) in `workdir`, or in a fresh copy of data/, with
+        `environment` added to the program's environment."""
+        self.directory = tempfile.mkdtemp(prefix="vantorel-e2e-")
+        self.exe = exe or DEMO_EXE
+        self.environment = dict(os.environ, **(environment or {}))
+        self.workdir = workdir or os.path.join(self.directory, "data")
+        if not workdir:
+            shutil.copytree(DATA_DIR, self.workdir)
+        if prepare:
+            prepare(self.workdir)
+        self.process = None
+        self.output = None
+        self.window = None
+
+    def start(self):
+        self.output = open(os.path.join(self.directory, "output.txt"), "wb")
+        self.process = subprocess.Popen([WINE_RUN, self.exe], cwd=self.workdir,
+                                        env=self.environment, stdin=subprocess.DEVNULL,
+                                        stdout=self.output, stderr=subprocess.STDOUT,
+                                        start_new_session=True)
+        return self
+
+    def wait_for_window(self, seconds=WAIT_SECONDS):
+        code, values = probe("window", MAIN_CLASS, seconds * 1000)
+        if code != 0:
+            return None
+        self.window = values
+        return values
+
+    def screenshot_when(self, condition, seconds=WAIT_SECONDS):
+        """The first screenshot for which condition(screenshot) holds; None if none does in time."""
+        def attempt():
+            shot = Screenshot()
+            return shot if condition(shot) else None
+        return wait_for(attempt, seconds, SCREENSHOT_POLL_SECONDS)
+
+    def frame_shown(self, shot):
+        """Whether the client area holds a frame of the demo: the clear colour in the corners
+        the text does not reach, and the status or help text at the top left."""
+        left, top, right, bottom = self.client()
+        return (near(shot.pixel(right - 3, top + 2), CLEAR_COLOUR)
+                and near(shot.pixel(right - 3, bottom - 3), CLEAR_COLOUR)
+                and any(is_yellow(shot.pixel(x, y)) for y in range(top + 1, top + 20)
+                        for x in range(left + 1, left + 80)))
+
+    def client(self):
+        """The client area in screen coordinates: left, top, right, bottom."""
+        return rect(self.window["client"])
+
+    def refresh_window(self):
+        code, values = probe("window", MAIN_CLASS, 5000)
+        if code == 0:
+            self.window = values
+        return values if code == 0 else None
+
+    def window_when(self, condition, seconds=WAIT_SECONDS):
+        """The main window's properties once condition(properties) holds; None if not in time."""
+        def attempt():
+            values = self.refresh_window()
+            return values if values and condition(values) else None
+        return wait_for(attempt, seconds)
+
+    def key(self, *keys):
+        """Types `keys` into the demo. Without a window manager X sends keys to the window under
+        the pointer, so the pointer goes to the middle of the client area first."""
+        left, top, right, bottom = self.client()
+        subprocess.run(["xdotool", "mousemove", str((left + right) // 2), str((top + bottom) // 2),
+                        "key", "--delay", "80"] + list(keys), check=True, timeout=60)
+
+    def drag(self, button, start, end, steps=8):
+        """Presses `button` at `start`, moves to `end` in `steps` and releases it there; returns
+        once a frame drawn after the release is on the screen (see sync)."""
+        x0, y0 = start
+        x1, y1 = end
+        command = ["xdotool", "mousemove", str(x0), str(y0), "mousedown", str(button)]
+        for step in range(1, steps + 1):
+            command += ["mousemove", str(x0 + (x1 - x0) * step // steps),
+                        str(y0 + (y1 - y0) * step // steps)]
+        command += ["mouseup", str(button)]
+        subprocess.run(command, check=True, timeout=60)
+        return self.sync()
+
+    def sync(self):
+        """Returns a screenshot of a frame drawn after all input sent so far, or None if the demo
+        does not get there in time. X delivers input in order, so H typed twice behind that input
+        is handled after it: once the help has shown and gone again, every earlier event is in
+        the picture. Expects the help block hidden."""
+        client = self.client()
+        self.key("h")
+        if not self.screenshot_when(lambda shot: help_shown(shot, client)):
+            return None
+        self.key("h")
+        return self.screenshot_when(lambda shot: not help_shown(shot, client)
+                                    and self.frame_shown(shot))
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def wait_exit(self, timeout=WAIT_SECONDS):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def cpu_seconds(self):
+        """User plus system time of the demo's process so far (its Wine process keeps the pid)."""
+        with open("/proc/%d/stat" % self.process.pid) as handle:
+            fields = handle.read().rsplit(")", 1)[1].split()
+        ticks = os.sysconf("SC_CLK_TCK")
+        return (int(fields[11]) + int(fields[12])) / ticks
+
+    def log(self):
+        if self.output:
+            self.output.flush()
+        path = os.path.join(self.directory, "output.txt")
+        if not os.path.exists(path):
+            return ""
+        with open(path, "rb") as handle:
+            return handle.read().decode("latin-1")
+
+    def stop(self):
+        if self.process is not None and self.process.poll() is None:
+            probe("close", MAIN_CLASS)
+            if self.wait_exit(30) is None:
+                os.killpg(self.process.pid, signal.SIGKILL)
+                self.process.wait(timeout=30)
+        if self.output:
+            self.output.close()
+        shutil.rmtree(self.directory, ignore_errors=True)
