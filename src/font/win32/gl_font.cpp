@@ -2,6 +2,7 @@
 
 #include "base/check.h"
 #include "gl/win32/opengl.h"
+#include "gl/win32/texture.h"
 #include "image/win32/dib_surface.h"
 
 #include <cstddef>
@@ -193,17 +194,16 @@ bool OverlayFont::uploadTexture(const DibSurface& surface) {
                                     static_cast<std::size_t>(surface.height));
     surface.copyToLuminance(alpha.data());
 
-    glGenTextures(1, &atlasTexture);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    const TextureParameter parameters[] = {
+        {GL_TEXTURE_MIN_FILTER, GL_NEAREST},
+        {GL_TEXTURE_MAG_FILTER, GL_NEAREST},
+        {GL_TEXTURE_WRAP_S, GL_CLAMP},
+        {GL_TEXTURE_WRAP_T, GL_CLAMP},
+    };
     // Rows of one byte per texel need no unpack alignment here: the width is a power of two of
     // at least 16, a multiple of every alignment OpenGL allows.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, surface.width, surface.height, 0, GL_ALPHA,
-                 GL_UNSIGNED_BYTE, alpha.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
+    atlasTexture = createTexture(parameters,
+                                 {GL_ALPHA, surface.width, surface.height, GL_ALPHA, alpha.data()});
     return true;
 }
 
