@@ -1,6 +1,7 @@
 #include "font/win32/gl_font.h"
 
 #include "base/check.h"
+#include "font/font_atlas_layout.h"
 #include "gl/win32/opengl.h"
 #include "gl/win32/texture.h"
 #include "image/win32/dib_surface.h"
@@ -8,6 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// The font request's values, copied into the core, are the system's.
+static_assert(ANTIALIASED_FONT_QUALITY == ANTIALIASED_QUALITY, "lfQuality value");
+static_assert(CLEARTYPE_FONT_QUALITY == CLEARTYPE_QUALITY, "lfQuality value");
+static_assert(BOLD_FONT_WEIGHT == FW_BOLD, "lfWeight value");
+static_assert(ANSI_FONT_CHARSET == ANSI_CHARSET, "lfCharSet value");
+static_assert(STROKE_OUTPUT_PRECISION == OUT_STROKE_PRECIS, "lfOutPrecision value");
+static_assert(STROKE_CLIP_PRECISION == CLIP_STROKE_PRECIS, "lfClipPrecision value");
+static_assert(ANY_PITCH_AND_FAMILY == (DEFAULT_PITCH | FF_DONTCARE), "lfPitchAndFamily value");
 
 std::int32_t OverlayFont::logPixelsY = 0;
 std::uint8_t OverlayFont::fontQuality = 0;
