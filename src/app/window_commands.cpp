@@ -42,10 +42,10 @@ LightType previousLightType(LightType type) {
 }
 
 ActivationChange activationChangeFor(std::uintptr_t wParam) {
-    if (wParam == 0) {
+    if (wParam == ACTIVATION_INACTIVE) {
         return ActivationChange::Deactivate;
     }
-    if (wParam == 1 || wParam == 2) {
+    if (wParam == ACTIVATION_ACTIVE || wParam == ACTIVATION_CLICK_ACTIVE) {
         return ActivationChange::Activate;
     }
     return ActivationChange::None;

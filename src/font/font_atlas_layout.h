@@ -17,9 +17,15 @@ constexpr std::int32_t GLYPH_COUNT = CHAR_LAST - CHAR_FIRST + 1;
 constexpr std::int32_t ATLAS_COLUMNS = 10;
 constexpr std::int32_t ATLAS_ROWS = 10;
 
-// lfQuality values of the font request.
+// Values of the font request's LOGFONTA fields, as plain numbers so that the request can be made
+// without <windows.h>; the platform layer checks them against the system's names.
 constexpr std::uint8_t ANTIALIASED_FONT_QUALITY = 4; // ANTIALIASED_QUALITY
 constexpr std::uint8_t CLEARTYPE_FONT_QUALITY = 5;   // CLEARTYPE_QUALITY
+constexpr std::int32_t BOLD_FONT_WEIGHT = 700;       // FW_BOLD
+constexpr std::uint8_t ANSI_FONT_CHARSET = 0;        // ANSI_CHARSET
+constexpr std::uint8_t STROKE_OUTPUT_PRECISION = 3;  // OUT_STROKE_PRECIS
+constexpr std::uint8_t STROKE_CLIP_PRECISION = 2;    // CLIP_STROKE_PRECIS
+constexpr std::uint8_t ANY_PITCH_AND_FAMILY = 0;     // DEFAULT_PITCH | FF_DONTCARE
 
 struct TexCoord {
     float u, v;
@@ -58,12 +64,12 @@ void fillFontRequest(LogFont& logFont, const std::string& faceName, std::int32_t
                      std::uint8_t quality) {
     std::memset(&logFont, 0, sizeof logFont);
     logFont.lfHeight = lfHeight;
-    logFont.lfWeight = 700;      // FW_BOLD
-    logFont.lfCharSet = 0;       // ANSI_CHARSET
-    logFont.lfOutPrecision = 3;  // OUT_STROKE_PRECIS
-    logFont.lfClipPrecision = 2; // CLIP_STROKE_PRECIS
+    logFont.lfWeight = BOLD_FONT_WEIGHT;
+    logFont.lfCharSet = ANSI_FONT_CHARSET;
+    logFont.lfOutPrecision = STROKE_OUTPUT_PRECISION;
+    logFont.lfClipPrecision = STROKE_CLIP_PRECISION;
     logFont.lfQuality = quality;
-    logFont.lfPitchAndFamily = 0; // default pitch, no family preference
+    logFont.lfPitchAndFamily = ANY_PITCH_AND_FAMILY; // default pitch, no family preference
     if (faceName.size() < sizeof logFont.lfFaceName) {
         std::memcpy(logFont.lfFaceName, faceName.c_str(), faceName.size() + 1);
     }

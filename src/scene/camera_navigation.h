@@ -1,7 +1,7 @@
 #pragma once
 // Mouse-drag camera navigation: left drag tracks, middle drag dollies, right drag orbits the cube.
 // CameraNavigator is the platform-free drag state machine; handleMouseMessage is the window
-// procedure's adapter (camera_navigation_win32.h) that feeds it mouse messages in screen
+// procedure's adapter (scene/win32/camera_navigation.h) that feeds it mouse messages in screen
 // coordinates.
 
 #include "scene/demo_state.h"
@@ -21,7 +21,8 @@ struct ScreenPoint {
     std::int32_t x, y;
 };
 
-// Key-state flags of a button-up message that choose the mode still in force.
+// Key-state flags of a button-up message that choose the mode still in force; the platform layer
+// checks them against the system's.
 constexpr unsigned KEY_STATE_LEFT_BUTTON = 0x0001;   // MK_LBUTTON
 constexpr unsigned KEY_STATE_RIGHT_BUTTON = 0x0002;  // MK_RBUTTON
 constexpr unsigned KEY_STATE_MIDDLE_BUTTON = 0x0010; // MK_MBUTTON

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 // Opaque window handle, so that this header stays free of <windows.h>. It is the same type as
-// HWND (a pointer to struct HWND__).
+// HWND (a pointer to struct HWND__), which the platform layer checks.
 struct HWND__;
 using WindowHandle = HWND__*;
 

@@ -14,6 +14,10 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <type_traits>
+
+// The main window's handle is kept in demoState under a type of the core's own.
+static_assert(std::is_same<WindowHandle, HWND>::value, "WindowHandle is HWND");
 
 const char* const MAIN_WINDOW_CLASS = "GL2WindowClass";
 const char* const MAIN_WINDOW_TITLE = "Vantorel Demo";

@@ -5,6 +5,11 @@
 #include "scene/win32/camera_navigation.h"
 #include "scene/demo_state.h"
 
+// The activation states, copied into the core, are the system's.
+static_assert(ACTIVATION_INACTIVE == WA_INACTIVE, "WA_ value");
+static_assert(ACTIVATION_ACTIVE == WA_ACTIVE, "WA_ value");
+static_assert(ACTIVATION_CLICK_ACTIVE == WA_CLICKACTIVE, "WA_ value");
+
 LONG savedExStyle = 0;
 LONG savedStyle = 0;
 RECT savedWindowRect = {0, 0, 0, 0};

@@ -1,13 +1,24 @@
 #include "font/win32/gl_font.h"
 
 #include "base/check.h"
+#include "font/font_atlas_layout.h"
 #include "font/text_layout.h"
 #include "gl/win32/opengl.h"
+#include "gl/win32/texture.h"
 #include "image/win32/dib_surface.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// The font request's values, copied into the core, are the system's.
+static_assert(ANTIALIASED_FONT_QUALITY == ANTIALIASED_QUALITY, "lfQuality value");
+static_assert(CLEARTYPE_FONT_QUALITY == CLEARTYPE_QUALITY, "lfQuality value");
+static_assert(BOLD_FONT_WEIGHT == FW_BOLD, "lfWeight value");
+static_assert(ANSI_FONT_CHARSET == ANSI_CHARSET, "lfCharSet value");
+static_assert(STROKE_OUTPUT_PRECISION == OUT_STROKE_PRECIS, "lfOutPrecision value");
+static_assert(STROKE_CLIP_PRECISION == CLIP_STROKE_PRECIS, "lfClipPrecision value");
+static_assert(ANY_PITCH_AND_FAMILY == (DEFAULT_PITCH | FF_DONTCARE), "lfPitchAndFamily value");
 
 std::int32_t OverlayFont::logPixelsY = 0;
 std::uint8_t OverlayFont::fontQuality = 0;
@@ -194,17 +205,16 @@ bool OverlayFont::uploadTexture(const DibSurface& surface) {
                                     static_cast<std::size_t>(surface.height));
     surface.copyToLuminance(alpha.data());
 
-    glGenTextures(1, &atlasTexture);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    const TextureParameter parameters[] = {
+        {GL_TEXTURE_MIN_FILTER, GL_NEAREST},
+        {GL_TEXTURE_MAG_FILTER, GL_NEAREST},
+        {GL_TEXTURE_WRAP_S, GL_CLAMP},
+        {GL_TEXTURE_WRAP_T, GL_CLAMP},
+    };
     // Rows of one byte per texel need no unpack alignment here: the width is a power of two of
     // at least 16, a multiple of every alignment OpenGL allows.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, surface.width, surface.height, 0, GL_ALPHA,
-                 GL_UNSIGNED_BYTE, alpha.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
+    atlasTexture = createTexture(parameters,
+                                 {GL_ALPHA, surface.width, surface.height, GL_ALPHA, alpha.data()});
     return true;
 }
 

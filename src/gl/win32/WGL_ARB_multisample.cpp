@@ -12,10 +12,17 @@ namespace {
 
 constexpr const char* DUMMY_WINDOW_CLASS = "DummyGLWindowClass";
 
-HWND dummyWindow = nullptr;
-HDC dummyDeviceContext = nullptr; // taken and released by dummyWindowProc
-HGLRC dummyRenderingContext = nullptr;
-bool dummyQuitPending = false; // the hidden window's WM_DESTROY posted a quit not yet consumed
+// What the search's hidden window holds. Zero outside a search; destroyDummyWindow, which runs
+// after every search, leaves it so.
+struct DummyWindow {
+    WNDCLASSEXA windowClass;
+    HWND window;
+    HDC deviceContext; // taken and released by dummyWindowProc
+    HGLRC renderingContext;
+    bool quitPending; // its WM_DESTROY posted a quit message not yet consumed
+};
+
+DummyWindow dummy = {};
 
 // True when wglChoosePixelFormatARB can be called, looking it up on the first request.
 bool resolveChoosePixelFormat() {
@@ -37,7 +44,7 @@ PixelFormatReply askDriver(const MultisampleAttributes& attributes) {
     }
     UINT count = 0;
     reply.asked = true;
-    reply.result = pfnChoosePixelFormatARB(dummyDeviceContext, attributes.data(), nullptr, 1,
+    reply.result = pfnChoosePixelFormatARB(dummy.deviceContext, attributes.data(), nullptr, 1,
                                            &reply.format, &count);
     reply.count = count;
     return reply;
@@ -53,7 +60,7 @@ void pumpUntilQuit() {
         DispatchMessageA(&message);
     }
     if (result == 0) {
-        dummyQuitPending = false;
+        dummy.quitPending = false;
     }
 }
 
@@ -61,25 +68,25 @@ void pumpUntilQuit() {
 // a handle is ever recorded, and its WM_DESTROY still posts the quit message. Left in the queue,
 // that message would end the main message loop on its first pass, so it is removed here.
 void discardDummyQuit() {
-    if (dummyQuitPending) {
+    if (dummy.quitPending) {
         MSG message;
         PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-        dummyQuitPending = false;
+        dummy.quitPending = false;
     }
 }
 
 // Makes no context current, deletes the hidden context and releases the device context.
 void releaseDummyContexts(HWND window) {
-    if (!dummyDeviceContext) {
+    if (!dummy.deviceContext) {
         return;
     }
-    if (dummyRenderingContext) {
-        wglMakeCurrent(dummyDeviceContext, nullptr);
-        wglDeleteContext(dummyRenderingContext);
-        dummyRenderingContext = nullptr;
+    if (dummy.renderingContext) {
+        wglMakeCurrent(dummy.deviceContext, nullptr);
+        wglDeleteContext(dummy.renderingContext);
+        dummy.renderingContext = nullptr;
     }
-    ReleaseDC(window, dummyDeviceContext);
-    dummyDeviceContext = nullptr;
+    ReleaseDC(window, dummy.deviceContext);
+    dummy.deviceContext = nullptr;
 }
 
 } // namespace
@@ -97,7 +104,8 @@ void findMultisamplePixelFormat(int& pixelFormat) {
 
 bool createDummyWindow() {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA windowClass = {};
+    WNDCLASSEXA& windowClass = dummy.windowClass;
+    windowClass = {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_OWNDC;
     windowClass.lpfnWndProc = dummyWindowProc;
@@ -107,52 +115,53 @@ bool createDummyWindow() {
         return false;
     }
     // Never shown: it exists only to carry a context.
-    dummyWindow = CreateWindowExA(0, DUMMY_WINDOW_CLASS, "", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0,
-                                  nullptr, nullptr, instance, nullptr);
-    if (!dummyWindow) {
+    dummy.window = CreateWindowExA(0, DUMMY_WINDOW_CLASS, "", WS_OVERLAPPEDWINDOW, 0, 0, 0, 0,
+                                   nullptr, nullptr, instance, nullptr);
+    if (!dummy.window) {
         return false;
     }
     // ChoosePixelFormat's 0 for "nothing suitable" makes SetPixelFormat fail.
     const PIXELFORMATDESCRIPTOR descriptor = pixelFormatDescriptor(DUMMY_WINDOW_PIXEL_FORMAT_FLAGS);
-    const int format = ChoosePixelFormat(dummyDeviceContext, &descriptor);
-    if (!SetPixelFormat(dummyDeviceContext, format, &descriptor)) {
+    const int format = ChoosePixelFormat(dummy.deviceContext, &descriptor);
+    if (!SetPixelFormat(dummy.deviceContext, format, &descriptor)) {
         return false;
     }
-    dummyRenderingContext = wglCreateContext(dummyDeviceContext);
-    if (!dummyRenderingContext) {
+    dummy.renderingContext = wglCreateContext(dummy.deviceContext);
+    if (!dummy.renderingContext) {
         return false;
     }
-    return wglMakeCurrent(dummyDeviceContext, dummyRenderingContext) != FALSE;
+    return wglMakeCurrent(dummy.deviceContext, dummy.renderingContext) != FALSE;
 }
 
 void destroyDummyWindow() {
     // Closing through the queue lets the default WM_CLOSE handling destroy the window; its
     // WM_DESTROY releases the contexts and posts the quit message that ends the pump, so the
     // main message loop never sees it.
-    if (dummyWindow) {
-        if (PostMessageA(dummyWindow, WM_CLOSE, 0, 0)) {
+    if (dummy.window) {
+        if (PostMessageA(dummy.window, WM_CLOSE, 0, 0)) {
             pumpUntilQuit();
         } else {
-            DestroyWindow(dummyWindow); // a full queue: its quit message is discarded below
+            DestroyWindow(dummy.window); // a full queue: its quit message is discarded below
         }
-        dummyWindow = nullptr;
     }
     discardDummyQuit();
     UnregisterClassA(DUMMY_WINDOW_CLASS, GetModuleHandleA(nullptr));
+    // The window is gone and its WM_DESTROY has released both contexts: nothing is left to hold.
+    dummy = DummyWindow{};
 }
 
 LRESULT CALLBACK dummyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
-        dummyDeviceContext = GetDC(window);
-        if (!dummyDeviceContext) {
+        dummy.deviceContext = GetDC(window);
+        if (!dummy.deviceContext) {
             return -1; // fails the window's creation
         }
         break;
     case WM_DESTROY:
         releaseDummyContexts(window);
         PostQuitMessage(0);
-        dummyQuitPending = true;
+        dummy.quitPending = true;
         return 0;
     default:
         break;

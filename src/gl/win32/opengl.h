@@ -61,79 +61,49 @@ using GLintptr = std::ptrdiff_t;
 #define GL_TEXTURE_MAX_LEVEL 0x813D
 #endif
 
-using PfnBindBuffer = void(APIENTRY*)(GLenum target, GLuint buffer);
-using PfnDeleteBuffers = void(APIENTRY*)(GLsizei n, const GLuint* buffers);
-using PfnGenBuffers = void(APIENTRY*)(GLsizei n, GLuint* buffers);
-using PfnBufferData = void(APIENTRY*)(GLenum target, GLsizeiptr size, const void* data,
-                                      GLenum usage);
-using PfnMapBuffer = void*(APIENTRY*)(GLenum target, GLenum access);
-using PfnUnmapBuffer = GLboolean(APIENTRY*)(GLenum target);
-using PfnAttachShader = void(APIENTRY*)(GLuint program, GLuint shader);
-using PfnCompileShader = void(APIENTRY*)(GLuint shader);
-using PfnCreateProgram = GLuint(APIENTRY*)();
-using PfnCreateShader = GLuint(APIENTRY*)(GLenum type);
-using PfnDeleteProgram = void(APIENTRY*)(GLuint program);
-using PfnDeleteShader = void(APIENTRY*)(GLuint shader);
-using PfnGetProgramiv = void(APIENTRY*)(GLuint program, GLenum name, GLint* params);
-using PfnGetProgramInfoLog = void(APIENTRY*)(GLuint program, GLsizei bufSize, GLsizei* length,
-                                             GLchar* infoLog);
-using PfnGetShaderiv = void(APIENTRY*)(GLuint shader, GLenum name, GLint* params);
-using PfnGetShaderInfoLog = void(APIENTRY*)(GLuint shader, GLsizei bufSize, GLsizei* length,
-                                            GLchar* infoLog);
-using PfnGetUniformLocation = GLint(APIENTRY*)(GLuint program, const GLchar* name);
-using PfnLinkProgram = void(APIENTRY*)(GLuint program);
-using PfnShaderSource = void(APIENTRY*)(GLuint shader, GLsizei count, const GLchar* const* string,
-                                        const GLint* length);
-using PfnUseProgram = void(APIENTRY*)(GLuint program);
-using PfnUniform1f = void(APIENTRY*)(GLint location, GLfloat v0);
-using PfnUniform1i = void(APIENTRY*)(GLint location, GLint v0);
+// Every OpenGL 1.5 and 2.0 function the program calls, one row each: the result type, the name
+// without "gl", the parameters, and the arguments that pass them on. To add a function, add its
+// row; the pointer type Pfn<Name>, the pointer pfn<Name> and the wrapper gl<Name> follow from it.
+// clang-format off
+#define VANTOREL_GL_ENTRY_POINTS(X)                                                                \
+    X(void,      BindBuffer,         (GLenum target, GLuint buffer), (target, buffer))             \
+    X(void,      DeleteBuffers,      (GLsizei n, const GLuint* buffers), (n, buffers))             \
+    X(void,      GenBuffers,         (GLsizei n, GLuint* buffers), (n, buffers))                   \
+    X(void,      BufferData,         (GLenum target, GLsizeiptr size, const void* data,            \
+                                      GLenum usage), (target, size, data, usage))                  \
+    X(void*,     MapBuffer,          (GLenum target, GLenum access), (target, access))             \
+    X(GLboolean, UnmapBuffer,        (GLenum target), (target))                                    \
+    X(void,      AttachShader,       (GLuint program, GLuint shader), (program, shader))           \
+    X(void,      CompileShader,      (GLuint shader), (shader))                                    \
+    X(GLuint,    CreateProgram,      (), ())                                                       \
+    X(GLuint,    CreateShader,       (GLenum type), (type))                                        \
+    X(void,      DeleteProgram,      (GLuint program), (program))                                  \
+    X(void,      DeleteShader,       (GLuint shader), (shader))                                    \
+    X(void,      GetProgramiv,       (GLuint program, GLenum name, GLint* params),                 \
+                                     (program, name, params))                                      \
+    X(void,      GetProgramInfoLog,  (GLuint program, GLsizei bufSize, GLsizei* length,            \
+                                      GLchar* infoLog), (program, bufSize, length, infoLog))       \
+    X(void,      GetShaderiv,        (GLuint shader, GLenum name, GLint* params),                  \
+                                     (shader, name, params))                                       \
+    X(void,      GetShaderInfoLog,   (GLuint shader, GLsizei bufSize, GLsizei* length,             \
+                                      GLchar* infoLog), (shader, bufSize, length, infoLog))        \
+    X(GLint,     GetUniformLocation, (GLuint program, const GLchar* name), (program, name))        \
+    X(void,      LinkProgram,        (GLuint program), (program))                                  \
+    X(void,      ShaderSource,       (GLuint shader, GLsizei count, const GLchar* const* string,   \
+                                      const GLint* length), (shader, count, string, length))       \
+    X(void,      UseProgram,         (GLuint program), (program))                                  \
+    X(void,      Uniform1f,          (GLint location, GLfloat v0), (location, v0))                 \
+    X(void,      Uniform1i,          (GLint location, GLint v0), (location, v0))
+// clang-format on
 
-// One pointer per function for the whole program; null until the function's first call.
-extern PfnBindBuffer pfnBindBuffer;
-extern PfnDeleteBuffers pfnDeleteBuffers;
-extern PfnGenBuffers pfnGenBuffers;
-extern PfnBufferData pfnBufferData;
-extern PfnMapBuffer pfnMapBuffer;
-extern PfnUnmapBuffer pfnUnmapBuffer;
-extern PfnAttachShader pfnAttachShader;
-extern PfnCompileShader pfnCompileShader;
-extern PfnCreateProgram pfnCreateProgram;
-extern PfnCreateShader pfnCreateShader;
-extern PfnDeleteProgram pfnDeleteProgram;
-extern PfnDeleteShader pfnDeleteShader;
-extern PfnGetProgramiv pfnGetProgramiv;
-extern PfnGetProgramInfoLog pfnGetProgramInfoLog;
-extern PfnGetShaderiv pfnGetShaderiv;
-extern PfnGetShaderInfoLog pfnGetShaderInfoLog;
-extern PfnGetUniformLocation pfnGetUniformLocation;
-extern PfnLinkProgram pfnLinkProgram;
-extern PfnShaderSource pfnShaderSource;
-extern PfnUseProgram pfnUseProgram;
-extern PfnUniform1f pfnUniform1f;
-extern PfnUniform1i pfnUniform1i;
-
-void glBindBuffer(GLenum target, GLuint buffer);
-void glDeleteBuffers(GLsizei n, const GLuint* buffers);
-void glGenBuffers(GLsizei n, GLuint* buffers);
-void glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
-void* glMapBuffer(GLenum target, GLenum access);
-GLboolean glUnmapBuffer(GLenum target);
-void glAttachShader(GLuint program, GLuint shader);
-void glCompileShader(GLuint shader);
-GLuint glCreateProgram();
-GLuint glCreateShader(GLenum type);
-void glDeleteProgram(GLuint program);
-void glDeleteShader(GLuint shader);
-void glGetProgramiv(GLuint program, GLenum name, GLint* params);
-void glGetProgramInfoLog(GLuint program, GLsizei bufSize, GLsizei* length, GLchar* infoLog);
-void glGetShaderiv(GLuint shader, GLenum name, GLint* params);
-void glGetShaderInfoLog(GLuint shader, GLsizei bufSize, GLsizei* length, GLchar* infoLog);
-GLint glGetUniformLocation(GLuint program, const GLchar* name);
-void glLinkProgram(GLuint program);
-void glShaderSource(GLuint shader, GLsizei count, const GLchar* const* string, const GLint* length);
-void glUseProgram(GLuint program);
-void glUniform1f(GLint location, GLfloat v0);
-void glUniform1i(GLint location, GLint v0);
+// For each row: the pointer type, the one pointer for the whole program (null until the
+// function's first call) and the wrapper.
+#define VANTOREL_DECLARE_ENTRY_POINT(Result, Name, parameters, arguments)                          \
+    using Pfn##Name = Result(APIENTRY*) parameters;                                                \
+    extern Pfn##Name pfn##Name;                                                                    \
+    Result gl##Name parameters;
+VANTOREL_GL_ENTRY_POINTS(VANTOREL_DECLARE_ENTRY_POINT)
+#undef VANTOREL_DECLARE_ENTRY_POINT
 
 // How a name becomes an address: wglGetProcAddress, unless a test counts the lookups.
 using EntryPointLookup = PROC(WINAPI*)(LPCSTR name);

@@ -16,12 +16,17 @@ namespace {
 using PfnSwapIntervalEXT = BOOL(WINAPI*)(int interval);
 using PfnGetExtensionsStringARB = const char*(WINAPI*)(HDC deviceContext);
 
-// wglSwapIntervalEXT is looked up once; a driver without it is not asked again.
-bool swapIntervalLookedUp = false;
-PfnSwapIntervalEXT pfnSwapIntervalEXT = nullptr;
+// What the driver tells once and the program keeps for the rest of the process, never refreshed:
+// it is first asked while the main context is current.
+struct DriverAnswers {
+    // wglSwapIntervalEXT is looked up once; a driver without it is not asked again.
+    bool swapIntervalLookedUp = false;
+    PfnSwapIntervalEXT pfnSwapIntervalEXT = nullptr;
+    ExtensionStrings extensionStrings;
+    GlVersionCache glVersion;
+};
 
-ExtensionStrings extensionStrings;
-GlVersionCache glVersion;
+DriverAnswers driver;
 
 const char* glString(GLenum name) {
     return reinterpret_cast<const char*>(glGetString(name));
@@ -121,24 +126,24 @@ void destroyRenderingContext() {
 }
 
 void setVSync(bool enabled) {
-    if (!swapIntervalLookedUp) {
-        swapIntervalLookedUp = true;
-        pfnSwapIntervalEXT = lookUpEntryPoint<PfnSwapIntervalEXT>("wglSwapIntervalEXT");
+    if (!driver.swapIntervalLookedUp) {
+        driver.swapIntervalLookedUp = true;
+        driver.pfnSwapIntervalEXT = lookUpEntryPoint<PfnSwapIntervalEXT>("wglSwapIntervalEXT");
     }
-    if (!pfnSwapIntervalEXT) {
+    if (!driver.pfnSwapIntervalEXT) {
         return;
     }
-    pfnSwapIntervalEXT(enabled ? 1 : 0);
+    driver.pfnSwapIntervalEXT(enabled ? 1 : 0);
     demoState.vsyncEnabled = enabled;
 }
 
 bool supportsExtension(const char* name) {
-    return extensionStrings.supports(
+    return driver.extensionStrings.supports(
         name, [] { return glString(GL_EXTENSIONS); }, wglExtensionString);
 }
 
 void getGLVersion(int& major, int& minor) {
-    const GlVersion version = glVersion.get([] { return glString(GL_VERSION); });
+    const GlVersion version = driver.glVersion.get([] { return glString(GL_VERSION); });
     major = version.major;
     minor = version.minor;
 }

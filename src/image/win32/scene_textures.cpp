@@ -1,6 +1,7 @@
 #include "image/win32/scene_textures.h"
 
 #include "gl/win32/opengl.h"
+#include "gl/win32/texture.h"
 #include "image/win32/dib_surface.h"
 #include "scene/demo_state.h"
 
@@ -9,16 +10,13 @@
 GLuint createNullTexture() {
     static const std::uint8_t WHITE_PIXELS[2 * 2 * 4] = {255, 255, 255, 255, 255, 255, 255, 255,
                                                          255, 255, 255, 255, 255, 255, 255, 255};
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_BGRA, GL_UNSIGNED_BYTE, WHITE_PIXELS);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
+    const TextureParameter parameters[] = {
+        {GL_TEXTURE_MAG_FILTER, GL_NEAREST},
+        {GL_TEXTURE_MIN_FILTER, GL_NEAREST},
+        {GL_TEXTURE_WRAP_S, GL_REPEAT},
+        {GL_TEXTURE_WRAP_T, GL_REPEAT},
+    };
+    return createTexture(parameters, {GL_RGBA8, 2, 2, GL_BGRA, WHITE_PIXELS});
 }
 
 GLuint loadTexture(const char* fileName) {
@@ -29,21 +27,18 @@ GLuint loadTexture(const char* fileName) {
     // glTexImage2D takes the bottom row first.
     surface.flipVertical();
 
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    // Switched on before the upload, so uploading level 0 builds the whole chain.
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-    if (demoState.maxAnisotropy > 1) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, demoState.maxAnisotropy);
-    }
+    const std::int32_t anisotropy = demoState.maxAnisotropy;
+    const TextureParameter parameters[] = {
+        {GL_TEXTURE_MAG_FILTER, GL_LINEAR},
+        {GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR},
+        {GL_TEXTURE_WRAP_S, GL_REPEAT},
+        {GL_TEXTURE_WRAP_T, GL_REPEAT},
+        // Switched on before the upload, so uploading level 0 builds the whole chain.
+        {GL_GENERATE_MIPMAP, GL_TRUE},
+        // Left alone where the driver has no anisotropic filtering (a limit of 1).
+        {GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy, anisotropy > 1},
+    };
     // Rows are contiguous (pitch = width x 4), which the default unpack alignment of 4 reads.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, surface.width, surface.height, 0, GL_BGRA,
-                 GL_UNSIGNED_BYTE, surface.pixels);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
+    return createTexture(parameters,
+                         {GL_RGBA8, surface.width, surface.height, GL_BGRA, surface.pixels});
 }

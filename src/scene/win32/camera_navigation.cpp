@@ -2,6 +2,11 @@
 
 #include "scene/camera_navigation.h"
 
+// The key-state masks, copied into the core, are the system's.
+static_assert(KEY_STATE_LEFT_BUTTON == MK_LBUTTON, "MK_ mask value");
+static_assert(KEY_STATE_RIGHT_BUTTON == MK_RBUTTON, "MK_ mask value");
+static_assert(KEY_STATE_MIDDLE_BUTTON == MK_MBUTTON, "MK_ mask value");
+
 namespace {
 
 // The client position of a mouse message in screen coordinates. While the mouse is captured the

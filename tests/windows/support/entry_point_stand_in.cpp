@@ -10,28 +10,9 @@ LookupStandIn* activeStandIn = nullptr;
 } // namespace
 
 void forgetEntryPoints() {
-    pfnBindBuffer = nullptr;
-    pfnDeleteBuffers = nullptr;
-    pfnGenBuffers = nullptr;
-    pfnBufferData = nullptr;
-    pfnMapBuffer = nullptr;
-    pfnUnmapBuffer = nullptr;
-    pfnAttachShader = nullptr;
-    pfnCompileShader = nullptr;
-    pfnCreateProgram = nullptr;
-    pfnCreateShader = nullptr;
-    pfnDeleteProgram = nullptr;
-    pfnDeleteShader = nullptr;
-    pfnGetProgramiv = nullptr;
-    pfnGetProgramInfoLog = nullptr;
-    pfnGetShaderiv = nullptr;
-    pfnGetShaderInfoLog = nullptr;
-    pfnGetUniformLocation = nullptr;
-    pfnLinkProgram = nullptr;
-    pfnShaderSource = nullptr;
-    pfnUseProgram = nullptr;
-    pfnUniform1f = nullptr;
-    pfnUniform1i = nullptr;
+#define FORGET_POINTER(Result, Name, parameters, arguments) pfn##Name = nullptr;
+    VANTOREL_GL_ENTRY_POINTS(FORGET_POINTER)
+#undef FORGET_POINTER
     pfnChoosePixelFormatARB = nullptr;
 }
 
