@@ -10,7 +10,8 @@ drag, and the same-work reference started in it; then the bare loop, and the sam
 without anisotropic filtering and without multisampling, which show what those two cost. Every
 program runs with a process mask that leaves processor 0 out: each pins its main thread to the
 lowest processor of its mask, and processor 0 is where every other pinned program of the machine
-lands.
+lands. Every other round runs in the opposite order, and a ratio of two programs is the median of
+each round's own ratio, so the machine's drift over a long run cancels out.
 
 For each run it records:
 - the frame rate, from Wine's own frame-rate trace (WINEDEBUG=+fps, one "approx N fps" line about
@@ -140,30 +141,37 @@ def plan(args):
     same = ([args.same_work], "Vantorel Same Work")
     runs = []
     for name, _, inputs, arguments in STATES:
+        if args.states and name not in args.states:
+            continue
         runs.append(("demo", name, demo[0], demo[1], inputs))
         runs.append(("same work", name, same[0] + arguments, same[1], []))
         if name == "start":
             runs.append(("bare loop", name, [args.bare_loop], "Vantorel Bare Loop", []))
         for _, label, extra, states in COSTS:
-            if name in states:
+            if name in states and not args.no_costs:
                 runs.append((label, name, same[0] + arguments + extra, same[1], []))
     return runs
 
 
 def summarise(results):
-    """Median over the rounds of each series in each state."""
+    """Median over the rounds of each series in each state, with each round's frame rate."""
     summary = {}
     for (series, state), runs in results.items():
         summary.setdefault(series, {})[state] = {
             "fps": statistics.median(run["fps"] for run in runs),
+            "rounds": [run["fps"] for run in runs],
             "startup": statistics.median(run["startup"] for run in runs),
             "memory": max(run["memory"] for run in runs),
         }
     return summary
 
 
+def measured_states(summary):
+    return [name for name, _, _, _ in STATES if name in summary["demo"]]
+
+
 def print_table(summary):
-    states = [name for name, _, _, _ in STATES]
+    states = measured_states(summary)
     labels = {name: label for name, label, _, _ in STATES}
     width = 26
     print("%-*s" % (width, "frame rate (fps)") + "".join("%19s" % labels[s] for s in states))
@@ -183,13 +191,18 @@ def print_table(summary):
 
 
 def ratio(summary, top, bottom, state):
-    below = summary[bottom][state]["fps"]
-    return summary[top][state]["fps"] / below if below else 0.0
+    """The median over the rounds of each round's ratio: two runs of one round ran side by side,
+    so the machine's drift over the rounds cancels out."""
+    pairs = zip(summary[top][state]["rounds"], summary[bottom][state]["rounds"])
+    ratios = [above / below for above, below in pairs if below]
+    return statistics.median(ratios) if ratios else 0.0
 
 
 def goals(summary):
     checks = []
     for name, label, _, _ in STATES:
+        if name not in summary["demo"]:
+            continue
         value = ratio(summary, "demo", "same work", name)
         checks.append(("demo / same work, %s = %.3f (goal >= 0.95)" % (label, value),
                        value >= 0.95))
@@ -208,38 +221,56 @@ def goals(summary):
 def print_costs(summary):
     same = summary["same work"]
     for _, label, _, states in COSTS:
-        parts = ["%s x%.2f" % (state, summary[label][state]["fps"] / same[state]["fps"])
-                 for state in states if same[state]["fps"]]
+        if label not in summary:
+            continue
+        parts = ["%s x%.2f" % (state, ratio(summary, label, "same work", state))
+                 for state in states if state in same]
         print("  %s, frame rate against the same work: %s" % (label, ", ".join(parts)))
 
 
 def write_chart(summary, path):
-    """A bar chart of the frame rates on a logarithmic axis, as SVG: the demo beside the
-    same-work reference in every state, and the bare loop."""
+    """A bar chart of the frame rates on a logarithmic axis, as SVG: in every state the demo beside
+    the same-work reference, and where measured the same work without what costs the most; then
+    the bare loop."""
     bars = []
     for name, label, _, _ in STATES:
-        bars.append((label, [("demo", summary["demo"][name]["fps"]),
-                             ("same work", summary["same work"][name]["fps"])]))
+        if name not in summary["demo"]:
+            continue
+        group = [("demo", summary["demo"][name]["fps"]),
+                 ("same work", summary["same work"][name]["fps"])]
+        group += [(cost, summary[cost][name]["fps"]) for _, cost, _, _ in COSTS
+                  if name in summary.get(cost, {})]
+        bars.append((label, group))
     bars.append(("bare loop", [("bare loop", summary["bare loop"]["start"]["fps"])]))
-    colours = {"demo": "#e0a020", "same work": "#4a78c8", "bare loop": "#888888"}
+    colours = {"demo": "#e0a020", "same work": "#4a78c8", "bare loop": "#888888",
+               COSTS[0][1]: "#9ab4e2", COSTS[1][1]: "#c9d8f0"}
+    legend = [series for series in colours if any(series == s for _, g in bars for s, _ in g)]
     top = max(fps for _, group in bars for _, fps in group)
     decades = max(1, math.ceil(math.log10(max(top, 10))))
-    left, plot_width, bar_height, gap = 150, 420, 14, 10
-    height = 30 + sum(len(group) * bar_height + gap for _, group in bars) + 30
+    left, plot_width, bar_height, gap, legend_height = 150, 460, 14, 10, 18
+    height = 10 + legend_height * ((len(legend) + 2) // 3) + sum(
+        len(group) * bar_height + gap for _, group in bars) + 30
+    first_bar = 15 + legend_height * ((len(legend) + 2) // 3)
 
     def x_of(fps):
         return left + plot_width * math.log10(max(fps, 1.0)) / decades
 
     out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
-           'font-family="sans-serif" font-size="12">' % (left + plot_width + 70, height),
+           'font-family="sans-serif" font-size="12">' % (left + plot_width + 60, height),
            '<rect width="100%" height="100%" fill="white"/>']
+    for index, series in enumerate(legend):
+        x = left + (index % 3) * 160
+        y = 6 + (index // 3) * legend_height
+        out.append('<rect x="%d" y="%d" width="10" height="10" fill="%s"/>' % (
+            x, y, colours[series]))
+        out.append('<text x="%d" y="%d">%s</text>' % (x + 14, y + 9, series))
     for power in range(decades + 1):
         x = x_of(10 ** power)
-        out.append('<line x1="%.1f" y1="20" x2="%.1f" y2="%d" stroke="#ddd"/>' % (x, x,
-                                                                                height - 25))
+        out.append('<line x1="%.1f" y1="%d" x2="%.1f" y2="%d" stroke="#ddd"/>' % (
+            x, first_bar - 5, x, height - 25))
         out.append('<text x="%.1f" y="%d" text-anchor="middle" fill="#555">%d fps</text>' % (
             x, height - 10, 10 ** power))
-    y = 25
+    y = first_bar
     for label, group in bars:
         out.append('<text x="%d" y="%d" text-anchor="end">%s</text>' % (
             left - 8, y + len(group) * bar_height / 2 + 4, label))
@@ -250,34 +281,58 @@ def write_chart(summary, path):
                 x_of(fps) + 4, y + bar_height - 4, fps))
             y += bar_height
         y += gap
-    legend_x = left + plot_width - 200
-    for index, series in enumerate(("demo", "same work", "bare loop")):
-        out.append('<rect x="%d" y="4" width="10" height="10" fill="%s"/>' % (
-            legend_x + index * 75, colours[series]))
-        out.append('<text x="%d" y="13">%s</text>' % (legend_x + index * 75 + 14, series))
     out.append("</svg>")
     with open(path, "w") as handle:
         handle.write("\n".join(out) + "\n")
 
 
+def report(summary, rounds):
+    print("medians of %d rounds; each ratio the median of the rounds' own ratios" % rounds)
+    print_table(summary)
+    print()
+    for text, met in goals(summary):
+        print("%s  %s" % ("met   " if met else "MISSED", text))
+    print_costs(summary)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--demo", required=True)
-    parser.add_argument("--same-work", required=True)
-    parser.add_argument("--bare-loop", required=True)
-    parser.add_argument("--data", required=True, help="the programs' working directory")
+    parser.add_argument("--demo")
+    parser.add_argument("--same-work")
+    parser.add_argument("--bare-loop")
+    parser.add_argument("--data", help="the programs' working directory")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=5.0)
+    parser.add_argument("--states", nargs="+", choices=[name for name, _, _, _ in STATES],
+                        help="measure only these states (the summary then needs the start state)")
+    parser.add_argument("--no-costs", action="store_true",
+                        help="leave out the same-work runs without anisotropy or multisampling")
     parser.add_argument("--json", help="also write the per-run results and the medians here")
     parser.add_argument("--chart", help="also write a chart of the medians here (SVG)")
+    parser.add_argument("--replot", metavar="JSON",
+                        help="run nothing: print the report and write the chart of an earlier "
+                        "--json file")
     args = parser.parse_args()
+
+    if args.replot:
+        with open(args.replot) as handle:
+            saved = json.load(handle)
+        report(saved["summary"], saved["rounds"])
+        if args.chart:
+            write_chart(saved["summary"], args.chart)
+        return 0
+    missing = [name for name in ("demo", "same_work", "bare_loop", "data") if not getattr(args, name)]
+    if missing:
+        parser.error("needs --" + ", --".join(name.replace("_", "-") for name in missing))
 
     processors = measured_processors()
     print("measured programs run on processors %s; the main threads pin to %d" % (
         ",".join(str(p) for p in sorted(processors)), min(processors)), flush=True)
     results = {}
     for round_number in range(1, args.rounds + 1):
-        for series, state, command, title, inputs in plan(args):
+        # Every other round runs in the opposite order, so neither program always goes first.
+        runs = plan(args) if round_number % 2 else list(reversed(plan(args)))
+        for series, state, command, title, inputs in runs:
             run = run_once(command, title, args.data, args.seconds, processors, inputs)
             results.setdefault((series, state), []).append(run)
             load = os.getloadavg()
@@ -287,15 +342,10 @@ def main():
 
     summary = summarise(results)
     print()
-    print("medians of %d rounds" % args.rounds)
-    print_table(summary)
-    print()
-    for text, met in goals(summary):
-        print("%s  %s" % ("met   " if met else "MISSED", text))
-    print_costs(summary)
+    report(summary, args.rounds)
     if args.json:
         with open(args.json, "w") as handle:
-            json.dump({"summary": summary,
+            json.dump({"rounds": args.rounds, "summary": summary,
                        "runs": {"%s/%s" % key: runs for key, runs in results.items()}},
                       handle, indent=1)
     if args.chart:
