@@ -4,7 +4,6 @@
 // does, and then only clears colour and depth and swaps. Its frame rate is the upper bound for the
 // demo's window on this driver. ESC or the close box ends it.
 
-#include "app/win32/application.h"
 #include "reference_window.h"
 #include "base/startup_error.h"
 #include "gl/win32/rendering_context.h"
@@ -27,9 +26,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         UnregisterClassA(CLASS_NAME, instance);
         return 1;
     }
-    pinToSingleProcessor();
-    ShowWindow(demoState.mainWindow, showCommand);
-    UpdateWindow(demoState.mainWindow);
+    showPinned(showCommand);
 
     int exitCode = 0;
     while (pumpMessages(exitCode)) {

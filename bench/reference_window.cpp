@@ -39,6 +39,12 @@ bool createReferenceWindow(HINSTANCE instance, const char* className, const char
     return true;
 }
 
+void showPinned(int showCommand) {
+    pinToSingleProcessor();
+    ShowWindow(demoState.mainWindow, showCommand);
+    UpdateWindow(demoState.mainWindow);
+}
+
 bool pumpMessages(int& exitCode) {
     MSG message = {};
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -9,6 +9,9 @@
 // titled `title`, into demoState.mainWindow. False when either cannot be made.
 bool createReferenceWindow(HINSTANCE instance, const char* className, const char* title);
 
+// Pins the main thread as the demo does, once the context exists, and shows the window.
+void showPinned(int showCommand);
+
 // Dispatches every queued message. False once the quit message has come; its code is then in
 // `exitCode`.
 bool pumpMessages(int& exitCode);

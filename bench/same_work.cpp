@@ -15,7 +15,6 @@
 //   --anisotropy N   the colour map's anisotropic filtering level instead of the highest
 //   --single-sample  an ordinary pixel format instead of the multisampled one
 
-#include "app/win32/application.h"
 #include "reference_window.h"
 #include "base/startup_error.h"
 #include "font/text_layout.h"
@@ -273,9 +272,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
         UnregisterClassA(CLASS_NAME, instance);
         return 1;
     }
-    pinToSingleProcessor();
-    ShowWindow(demoState.mainWindow, showCommand);
-    UpdateWindow(demoState.mainWindow);
+    showPinned(showCommand);
 
     // The frame rate shown is counted over whole seconds of the performance counter.
     LARGE_INTEGER frequency;
