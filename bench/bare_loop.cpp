@@ -4,9 +4,9 @@
 // does, and then only clears colour and depth and swaps. Its frame rate is the upper bound for the
 // demo's window on this driver. ESC or the close box ends it.
 
-#include "reference_window.h"
 #include "base/startup_error.h"
 #include "gl/win32/rendering_context.h"
+#include "reference_window.h"
 #include "scene/demo_state.h"
 
 #include <windows.h>

@@ -15,7 +15,6 @@
 //   --anisotropy N   the colour map's anisotropic filtering level instead of the highest
 //   --single-sample  an ordinary pixel format instead of the multisampled one
 
-#include "reference_window.h"
 #include "base/startup_error.h"
 #include "font/text_layout.h"
 #include "font/win32/gl_font.h"
@@ -23,6 +22,7 @@
 #include "gl/win32/pixel_format_descriptor.h"
 #include "gl/win32/rendering_context.h"
 #include "image/win32/scene_textures.h"
+#include "reference_window.h"
 #include "scene/cube.h"
 #include "scene/demo_state.h"
 #include "scene/win32/scene.h"

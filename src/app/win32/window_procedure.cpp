@@ -2,8 +2,8 @@
 
 #include "app/window_commands.h"
 #include "gl/win32/rendering_context.h"
-#include "scene/win32/camera_navigation.h"
 #include "scene/demo_state.h"
+#include "scene/win32/camera_navigation.h"
 
 // The activation states, copied into the core, are the system's.
 static_assert(ACTIVATION_INACTIVE == WA_INACTIVE, "WA_ value");

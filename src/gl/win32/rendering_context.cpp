@@ -1,11 +1,11 @@
 #include "gl/win32/rendering_context.h"
 
 #include "base/startup_error.h"
-#include "gl/win32/WGL_ARB_multisample.h"
 #include "gl/extension_strings.h"
 #include "gl/gl_version.h"
 #include "gl/win32/opengl.h"
 #include "gl/win32/pixel_format_descriptor.h"
+#include "gl/win32/WGL_ARB_multisample.h"
 #include "scene/demo_state.h"
 
 HDC mainDeviceContext = nullptr;

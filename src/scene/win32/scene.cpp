@@ -1,7 +1,7 @@
 #include "scene/win32/scene.h"
 
-#include "font/win32/gl_font.h"
 #include "base/startup_error.h"
+#include "font/win32/gl_font.h"
 #include "gl/win32/opengl.h"
 #include "image/win32/scene_textures.h"
 #include "scene/cube.h"

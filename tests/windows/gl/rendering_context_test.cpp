@@ -4,9 +4,9 @@
 #include "gl/win32/rendering_context.h"
 
 #include "base/startup_error.h"
-#include "gl/win32/WGL_ARB_multisample.h"
-#include "gl/win32/opengl.h"
 #include "fresh_process.h"
+#include "gl/win32/opengl.h"
+#include "gl/win32/WGL_ARB_multisample.h"
 #include "gl_test_context.h"
 #include "import_patch.h"
 #include "scene/demo_state.h"

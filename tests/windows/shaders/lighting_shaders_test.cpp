@@ -3,8 +3,8 @@
 #include "shaders/win32/shader_program.h"
 
 #include "gl_test_context.h"
-#include "lit_cube_scene.h"
 #include "lighting_reference.h"
+#include "lit_cube_scene.h"
 
 #include <gtest/gtest.h>
 

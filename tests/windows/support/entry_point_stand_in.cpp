@@ -1,7 +1,7 @@
 #include "entry_point_stand_in.h"
 
-#include "gl/win32/WGL_ARB_multisample.h"
 #include "gl/win32/opengl.h"
+#include "gl/win32/WGL_ARB_multisample.h"
 
 namespace {
 
