@@ -36,7 +36,8 @@ class DemoTestCase(unittest.TestCase):
         """Starts the demo and returns once its window shows a frame."""
         run = self.launch(prepare, exe, workdir)
         window = run.wait_for_window()
-        self.assertIsNotNone(window, "the main window did not appear; output:\n" + run.log())
+        self.assertIsNotNone(window, "the main window did not appear (%s); output:\n%s" % (
+            run.probe_failure, run.log()))
         self.assertIsNotNone(run.screenshot_when(run.frame_shown),
                              "the main window shows no frame; output:\n" + run.log())
         return run

@@ -63,12 +63,15 @@ def probe(*args, timeout=WAIT_SECONDS + 60):
     waits take milliseconds as an argument and end before `timeout`."""
     result = subprocess.run([WINE_RUN, WIN_PROBE] + [str(a) for a in args],
                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                            stderr=subprocess.DEVNULL, timeout=timeout, check=False)
+                            stderr=subprocess.PIPE, timeout=timeout, check=False)
     values = {}
     for line in result.stdout.decode("latin-1").splitlines():
         key, sep, value = line.strip("\r").partition("=")
         if sep:
             values[key] = unescape(value)
+    if result.returncode != 0:
+        # What Wine or the probe said, for the message of a test that fails on it.
+        values.setdefault("stderr", result.stderr.decode("latin-1").strip())
     return result.returncode, values
 
 
@@ -157,6 +160,7 @@ class DemoRun:
         self.process = None
         self.output = None
         self.window = None
+        self.probe_failure = ""
 
     def start(self):
         self.output = open(os.path.join(self.directory, "output.txt"), "wb")
@@ -167,11 +171,20 @@ class DemoRun:
         return self
 
     def wait_for_window(self, seconds=WAIT_SECONDS):
-        code, values = probe("window", MAIN_CLASS, seconds * 1000)
-        if code != 0:
-            return None
-        self.window = values
-        return values
+        """The main window's properties once it is shown; None when it is not within `seconds`
+        or the program ended. A probe that gives up early (on a loaded machine Wine has been seen
+        to fail a start) is run again for the time that is left."""
+        deadline = time.monotonic() + seconds
+        while True:
+            left_ms = max(1, int((deadline - time.monotonic()) * 1000))
+            code, values = probe("window", MAIN_CLASS, left_ms)
+            if code == 0:
+                self.window = values
+                return values
+            self.probe_failure = "win-probe exit %d: %s" % (code, values.get("stderr", ""))
+            if time.monotonic() >= deadline or not self.running():
+                return None
+            time.sleep(POLL_SECONDS)
 
     def screenshot_when(self, condition, seconds=WAIT_SECONDS):
         """The first screenshot for which condition(screenshot) holds; None if none does in time."""
