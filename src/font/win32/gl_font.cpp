@@ -229,8 +229,7 @@ void OverlayFont::begin() {
     // Without any size yet there is no projection to draw in (glOrtho(0, 0, 0, 0, ...) only
     // raises GL_INVALID_VALUE), so the text of this begin .. end is skipped: nothing is changed,
     // mapped or drawn.
-    skipping_ = !viewSizeKnown_;
-    if (skipping_) {
+    if (!viewSizeKnown_) {
         return;
     }
 
@@ -279,8 +278,8 @@ void OverlayFont::drawChar(std::int32_t x, std::int32_t y, std::int32_t ch) {
 }
 
 void OverlayFont::end() {
-    if (skipping_) {
-        skipping_ = false;
+    // Nothing between begin and end reads a size, so this is the begin that skipped.
+    if (!viewSizeKnown_) {
         return;
     }
     flush();

@@ -87,8 +87,6 @@ private:
     std::int32_t viewWidth_ = 0;
     std::int32_t viewHeight_ = 0;
     bool viewSizeKnown_ = false;
-    // Between a begin() that found no size ever read and its end(): the text is not drawn.
-    bool skipping_ = false;
 };
 
 // Which window begin() sizes its projection by: the foreground window, unless a test draws into a
