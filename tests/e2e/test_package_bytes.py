@@ -149,7 +149,7 @@ class PackageBytes(unittest.TestCase):
         self.assertEqual([name for name in sections if name.startswith(".debug")], [])
         for path in tree_paths():
             for spelling in (path.encode("utf-8"), path.encode("utf-16-le")):
-                self.assertNotIn(spelling, self.program, "the program names %s" % path)
+                self.assertFalse(spelling in self.program, "the program names %s" % path)
 
         # Stripped, not built again: every section it has is the build tree's program's.
         built = pe_image(read(DEMO_EXE))[3]
@@ -163,13 +163,21 @@ class PackageBytes(unittest.TestCase):
         self.assertGreater(symbol_count, 0)
         self.assertIn(".debug_info", sections)
         for path in tree_paths():
-            self.assertNotIn(path.encode("utf-8"), built, "the debug information names %s" % path)
+            self.assertFalse(path.encode("utf-8") in built, "the debug information names %s" % path)
 
-    def test_zip_times_from_the_given_epoch_held_to_the_even_second_and_1980(self):
-        folder = os.path.join(self.out, "epochs")
-        os.makedirs(os.path.join(folder, "input", "sub"))
-        with open(os.path.join(folder, "input", "sub", "file"), "w") as f:
-            f.write("x")
+    def test_zip_times_and_modes_fixed_whatever_the_input(self):
+        # Times from the epoch alone, to the even second and from 1980 on; modes from whether the
+        # owner may execute, not from the user's mask.
+        folder = os.path.join(self.out, "fixture")
+        for name, mode in (("sub/file", 0o600), ("tool", 0o700)):
+            path = os.path.join(folder, "input", name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(name)
+            os.chmod(path, mode)
+        os.utime(os.path.join(folder, "input", "tool"), (0, 0))
+        modes = {"t/": 0o40755, "t/SHA256SUMS": 0o100644, "t/sub/": 0o40755,
+                 "t/sub/file": 0o100644, "t/tool": 0o100755}
         script = os.path.join(SOURCE_DIR, "tools", "package-zip.py")
         for epoch, expected in ((1797919915, (2026, 12, 22, 6, 11, 54)),
                                 (1797919914, (2026, 12, 22, 6, 11, 54)),
@@ -179,9 +187,9 @@ class PackageBytes(unittest.TestCase):
                 subprocess.run([sys.executable, script, "--time", str(epoch),
                                 os.path.join(folder, "input"), output], check=True)
                 with zipfile.ZipFile(output) as package:
-                    self.assertEqual([(info.filename, info.date_time) for info in package.infolist()],
-                                     [(name, expected) for name in
-                                      ("t/", "t/SHA256SUMS", "t/sub/", "t/sub/file")])
+                    self.assertEqual([(info.filename, info.date_time, info.external_attr >> 16)
+                                      for info in package.infolist()],
+                                     [(name, expected, mode) for name, mode in modes.items()])
 
     def test_a_copy_built_in_another_folder_gives_the_same_program_and_zip(self):
         work = tempfile.mkdtemp(prefix="vantorel-second-build-of-the-same-sources-")
