@@ -8,7 +8,10 @@
 #
 # Time: the MinGW linker writes the time of the link into the PE header unless told not to; the
 # header then carries 0. The resource compiler writes no time of its own.
-if(MSVC)
+#
+# Only the Windows builds, which make the zip: the host and fuzz builds keep whole paths in the
+# sanitizers' reports.
+if(NOT WIN32 OR MSVC)
     return()
 endif()
 
@@ -21,7 +24,7 @@ if(MINGW)
     if(VANTOREL_LINKER_NO_TIMESTAMP)
         add_link_options(LINKER:--no-insert-timestamp)
     else()
-        message(WARNING "The linker cannot leave the time out of the PE header: programs built at "
-                        "different times differ.")
+        message(WARNING "The linker cannot leave the time out of the PE header: the build tree's "
+                        "programs from different times differ (the installed copy has none).")
     endif()
 endif()
