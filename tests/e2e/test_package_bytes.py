@@ -191,6 +191,19 @@ class PackageBytes(unittest.TestCase):
                                       for info in package.infolist()],
                                      [(name, expected, mode) for name, mode in modes.items()])
 
+    def test_no_zip_and_no_checksum_when_the_time_is_not_a_number(self):
+        output = os.path.join(self.out, "failed")
+        os.makedirs(output)
+        stale = os.path.join(output, NAME + ".zip.sha256")
+        with open(stale, "w") as f:
+            f.write("an older package's sum\n")
+        run = subprocess.run([CPACK, "--config", CPACK_CONFIG, "-B", output],
+                             env=dict(os.environ, SOURCE_DATE_EPOCH="yesterday"),
+                             capture_output=True, text=True, timeout=600)
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("SOURCE_DATE_EPOCH is not a number", run.stdout + run.stderr)
+        self.assertEqual(sorted(os.listdir(output)), ["_CPack_Packages"])
+
     def test_a_copy_built_in_another_folder_gives_the_same_program_and_zip(self):
         work = tempfile.mkdtemp(prefix="vantorel-second-build-of-the-same-sources-")
         self.addCleanup(shutil.rmtree, work, True)
