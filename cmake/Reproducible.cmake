@@ -15,8 +15,10 @@ if(NOT WIN32 OR MSVC)
     return()
 endif()
 
+set(VANTOREL_PREFIX_MAPS -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                         -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
 target_compile_options(vantorel_options INTERFACE
-    "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.;-ffile-prefix-map=${CMAKE_BINARY_DIR}=build>")
+                       "$<$<COMPILE_LANGUAGE:C,CXX>:${VANTOREL_PREFIX_MAPS}>")
 
 if(MINGW)
     include(CheckLinkerFlag)

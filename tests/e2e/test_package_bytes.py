@@ -98,6 +98,12 @@ class PackageBytes(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
+        missing = [name for name, value in (("VANTOREL_CPACK", CPACK),
+                                            ("VANTOREL_DEMO_EXE", DEMO_EXE),
+                                            ("VANTOREL_SOURCE_DIR", SOURCE_DIR),
+                                            ("VANTOREL_CMAKE", CMAKE)) if not value]
+        if missing:
+            raise RuntimeError("these tests run through CTest; missing: " + ", ".join(missing))
         cls.out = tempfile.mkdtemp(prefix="vantorel-package-bytes-")
         cls.archive = make_zip(cls.out, environment_without_epoch())
         with zipfile.ZipFile(cls.archive) as package:
@@ -217,8 +223,8 @@ class PackageBytes(unittest.TestCase):
             item.replace("@SOURCE_DIR@", copy) for item in CONFIGURE]
         old_mask = os.umask(0o077)
         try:
-            for command in (configure,
-                            [CMAKE, "--build", build, "--target", "vantorel-demo", "-j", BUILD_JOBS]):
+            build_program = [CMAKE, "--build", build, "--target", "vantorel-demo", "-j", BUILD_JOBS]
+            for command in (configure, build_program):
                 subprocess.run(command, check=True, stdout=subprocess.DEVNULL, timeout=1200)
             second_zip = make_zip(os.path.join(work, "out"),
                                   dict(os.environ, SOURCE_DATE_EPOCH=str(commit_time())),
