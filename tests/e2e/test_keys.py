@@ -2,7 +2,7 @@
 
 import unittest
 
-from demo_driver import CLEAR_COLOUR, SCREEN, Screenshot, is_yellow, near, rect
+from demo_driver import CLEAR_COLOUR, SCREEN, Screenshot, is_overlay_text, near, rect
 from demo_harness import DemoTestCase
 
 # The status block below its first line (the frame rate, which changes by itself), left of the
@@ -31,7 +31,7 @@ class Keys(DemoTestCase):
     def yellow_rows(self, shot):
         rows = []
         for y in range(self.top, self.top + 240):
-            if any(is_yellow(shot.pixel(x, y)) for x in range(self.left, self.left + 480)):
+            if any(is_overlay_text(shot.pixel(x, y)) for x in range(self.left, self.left + 480)):
                 rows.append(y - self.top)
         return rows
 
