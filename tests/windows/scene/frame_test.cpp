@@ -87,7 +87,7 @@ protected:
     char previousDirectory[MAX_PATH] = {};
 };
 
-TEST_F(Frame, ShowsClearColourCubeAndYellowText) {
+TEST_F(Frame, ShowsClearColourCubeAndOverlayText) {
     const FrameImage frame = render();
     // (0.3, 0.5, 0.9) in the corners the text does not reach.
     for (const auto& corner :
