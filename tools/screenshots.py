@@ -10,7 +10,7 @@ import sys
 import time
 
 from demo_driver import DemoRun, help_shown
-from picture_diff import AMPLIFY, VISIBLE_LEVELS, Difference, Picture
+from picture_diff import AMPLIFY, PNG_WITHOUT_TIMES, VISIBLE_LEVELS, Difference, Picture
 
 # The frame-rate line shows the frames of the last whole second the demo counted. Three seconds
 # after a state is first drawn, that second lies wholly inside the state, even at a few frames a
@@ -117,7 +117,8 @@ def main(out_dir):
     tiles = rows[0] + rows[1] + differences + [os.path.join(out_dir, "help.png")]
     montage = os.path.join(out_dir, "montage.png")
     subprocess.run(["montage"] + tiles + ["-tile", "%dx" % len(LIGHTS), "-geometry", "+4+4",
-                                          "-background", "#202020", montage], check=True)
+                                          "-background", "#202020"] + PNG_WITHOUT_TIMES
+                   + [montage], check=True)
     print("make-screenshots: " + montage)
     print("make-screenshots: difference pictures amplified %d times" % AMPLIFY)
     for failure in failures:

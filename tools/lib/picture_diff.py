@@ -13,6 +13,8 @@ VISIBLE_LEVELS = 15
 # The difference pictures multiply each channel's difference by this, so that one of 16 levels
 # shows as 64.
 AMPLIFY = 4
+# ImageMagick's option that leaves out the PNG chunks holding the time a picture was written.
+PNG_WITHOUT_TIMES = ["-define", "png:exclude-chunks=date,time"]
 # Outside the cube a difference picture shows the clear colour dimmed to this fraction, so the
 # cube's outline stays visible where nothing differs.
 BACKGROUND_DIM = 4
@@ -38,12 +40,13 @@ class Picture:
         return tuple(self.pixels[offset:offset + 3])
 
     def save(self, path):
-        """Saves the picture as a PNG (through ImageMagick, from a binary PPM)."""
+        """Saves the picture as a PNG (through ImageMagick, from a binary PPM), without the
+        times ImageMagick would stamp it with, so that the same picture gives the same file."""
         header = b"P6\n%d %d\n255\n" % (self.width, self.height)
         with open(path + ".ppm", "wb") as handle:
             handle.write(header + self.pixels)
         try:
-            subprocess.run(["convert", path + ".ppm", path], check=True)
+            subprocess.run(["convert", path + ".ppm"] + PNG_WITHOUT_TIMES + [path], check=True)
         finally:
             os.unlink(path + ".ppm")
 
