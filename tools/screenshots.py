@@ -90,8 +90,19 @@ def compare_pairs(pictures, out_dir):
     return paths, failures
 
 
+def leave_out_lowest_processor():
+    """Runs what this process starts on every processor it may use but the lowest, when it may
+    use more than one. The demo pins its main thread to the lowest processor of its mask, and the
+    machine's lowest is where every other pinned program lands, so there its frame rate would be
+    theirs to decide."""
+    available = sorted(os.sched_getaffinity(0))
+    if len(available) > 1:
+        os.sched_setaffinity(0, available[1:])
+
+
 def main(out_dir):
     os.makedirs(out_dir, exist_ok=True)
+    leave_out_lowest_processor()
     run = DemoRun()
     try:
         run.start()
@@ -121,6 +132,9 @@ def main(out_dir):
                    + [montage], check=True)
     print("make-screenshots: " + montage)
     print("make-screenshots: difference pictures amplified %d times" % AMPLIFY)
+    # The frame rates in the pictures are as high as the rest of the machine lets them be.
+    print("make-screenshots: load average %.1f %.1f %.1f on %d processors"
+          % (os.getloadavg() + (os.cpu_count(),)))
     for failure in failures:
         print("make-screenshots: FAILED: " + failure, file=sys.stderr)
     return 1 if failures else 0
