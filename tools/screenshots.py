@@ -18,6 +18,8 @@ from picture_diff import AMPLIFY, PNG_WITHOUT_TIMES, VISIBLE_LEVELS, Difference,
 FRAME_RATE_SECONDS = 3.0
 
 LIGHTS = ["directional", "point", "spot"]
+# The montage's labels, in a font that tools/install-deps installs.
+LABEL_FONT = "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"
 # Key presses from the start state (point light, shaders) to each picture, in order.
 PICTURES = [
     ("directional-shaders", ["BackSpace"]),
@@ -69,14 +71,19 @@ def take_pictures(run, out_dir):
 
 
 def compare_pairs(pictures, out_dir):
-    """Saves each light's difference picture; returns the paths and the failed checks."""
+    """Saves each light's difference picture; returns the paths, their montage labels and the
+    failed checks."""
     paths = []
+    labels = []
     failures = []
     for light in LIGHTS:
         difference = Difference(pictures[light + "-shaders"], pictures[light + "-fixed"])
         path = os.path.join(out_dir, light + "-difference.png")
         difference.picture.save(path)
         paths.append(path)
+        labels.append("%s light: difference \u00d7 %d, %s pixels over %d levels"
+                      % (light.capitalize(), AMPLIFY, "{:,}".format(difference.visible),
+                         VISIBLE_LEVELS))
         print("make-screenshots: %s light: %s" % (light, difference.summary()))
         least = LEAST_VISIBLE_PIXELS.get(light)
         if least is not None and difference.visible < least:
@@ -87,7 +94,7 @@ def compare_pairs(pictures, out_dir):
                             % (light, difference.differing))
         if difference.cube_pixels == 0:
             failures.append("%s light: no cube at the centre of the picture" % light)
-    return paths, failures
+    return paths, labels, failures
 
 
 def leave_out_lowest_processor():
@@ -120,16 +127,24 @@ def main(out_dir):
     finally:
         run.stop()
 
-    differences, failures = compare_pairs(pictures, out_dir)
+    differences, difference_labels, failures = compare_pairs(pictures, out_dir)
     # Columns: the three lights. Rows: per fragment, fixed function, the difference; then the
-    # key help.
-    rows = [[os.path.join(out_dir, light + "-" + kind + ".png") for light in LIGHTS]
-            for kind in ("shaders", "fixed")]
-    tiles = rows[0] + rows[1] + differences + [os.path.join(out_dir, "help.png")]
+    # key help. Each picture is labelled with what it shows.
+    tiles = []
+    for kind, pipeline in (("shaders", "per fragment"), ("fixed", "fixed function")):
+        tiles += [("%s light, %s" % (light.capitalize(), pipeline),
+                   os.path.join(out_dir, light + "-" + kind + ".png")) for light in LIGHTS]
+    tiles += list(zip(difference_labels, differences))
+    tiles.append(("Key help (H)", os.path.join(out_dir, "help.png")))
     montage = os.path.join(out_dir, "montage.png")
-    subprocess.run(["montage"] + tiles + ["-tile", "%dx" % len(LIGHTS), "-geometry", "+4+4",
-                                          "-background", "#202020"] + PNG_WITHOUT_TIMES
-                   + [montage], check=True)
+    command = ["montage"]
+    if os.path.exists(LABEL_FONT):
+        command += ["-font", LABEL_FONT]
+    command += ["-pointsize", "20", "-fill", "#e0e0e0", "-background", "#202020"]
+    for label, path in tiles:
+        command += ["-label", label, path]
+    command += ["-tile", "%dx" % len(LIGHTS), "-geometry", "+4+4"] + PNG_WITHOUT_TIMES
+    subprocess.run(command + [montage], check=True)
     print("make-screenshots: " + montage)
     print("make-screenshots: difference pictures amplified %d times" % AMPLIFY)
     # The frame rates in the pictures are as high as the rest of the machine lets them be.
