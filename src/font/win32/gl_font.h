@@ -49,6 +49,8 @@ public:
     void drawChar(std::int32_t x, std::int32_t y, std::int32_t ch);
     void end();
 
+    // What create measured and holds, and the batch being drawn. Open to be read: the benchmark's
+    // same-work reference draws its text straight from the glyphs, the atlas and the buffer.
     std::string faceName;
     std::int32_t pointSize = 0;
     std::int32_t cellHeight = 0;
