@@ -19,6 +19,7 @@
 // left,top,right,bottom on the screen.
 
 #include "font/font_atlas_layout.h"
+#include "scene/overlay_look.h"
 
 #include <windows.h>
 
@@ -210,7 +211,7 @@ int printDpi(const char* className) {
 
 int printFontCell(int lfHeight) {
     LOGFONTA logFont;
-    fillFontRequest(logFont, "Arial", lfHeight, CLEARTYPE_FONT_QUALITY);
+    fillFontRequest(logFont, OVERLAY_FONT_FACE, lfHeight, CLEARTYPE_FONT_QUALITY);
     const HFONT font = CreateFontIndirectA(&logFont);
     const HDC screen = GetDC(nullptr);
     if (!font || !screen) {
