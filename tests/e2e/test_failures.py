@@ -186,22 +186,30 @@ class LongCompileLogs(DemoTestCase):
         ends the program with 0. Returns the box's text, its properties and the program's
         output."""
         run = self.launch(write("fragment_lighting_point.glsl", shader))
-        code, box = probe("msgbox-open", WAIT_SECONDS * 1000)
-        self.assertEqual(code, 0, "no message box; output:\n" + run.log())
-        left, top, right, bottom = rect(box["frame"])
-        work_left, work_top, work_right, work_bottom = rect(box["workarea"])
-        self.assertEqual((work_right, work_bottom), SCREEN)  # no task bar on the test display
-        self.assertGreaterEqual(left, work_left, box["frame"])
-        self.assertGreaterEqual(top, work_top, box["frame"])
-        self.assertLessEqual(right, work_right, box["frame"])
-        self.assertLessEqual(bottom, work_bottom, box["frame"])
-        ok_left, ok_top, ok_right, ok_bottom = rect(box["ok"])
-        self.assertTrue(left <= ok_left < ok_right <= right and top <= ok_top < ok_bottom <= bottom,
-                        box["ok"])
-        subprocess.run(["xdotool", "mousemove", str((ok_left + ok_right) // 2),
-                        str((ok_top + ok_bottom) // 2), "click", "1"], check=True, timeout=60)
-        self.assertEqual(run.wait_exit(), 0, "clicking OK did not end the program")
-        self.assertCleanLog(run)
+        try:
+            code, box = probe("msgbox-open", WAIT_SECONDS * 1000)
+            self.assertEqual(code, 0, "no message box; output:\n" + run.log())
+            left, top, right, bottom = rect(box["frame"])
+            work_left, work_top, work_right, work_bottom = rect(box["workarea"])
+            # No task bar on the test display: the work area is the screen.
+            self.assertEqual((work_right, work_bottom), SCREEN)
+            self.assertGreaterEqual(left, work_left, box["frame"])
+            self.assertGreaterEqual(top, work_top, box["frame"])
+            self.assertLessEqual(right, work_right, box["frame"])
+            self.assertLessEqual(bottom, work_bottom, box["frame"])
+            ok_left, ok_top, ok_right, ok_bottom = rect(box["ok"])
+            self.assertTrue(left <= ok_left < ok_right <= right
+                            and top <= ok_top < ok_bottom <= bottom, box["ok"])
+            subprocess.run(["xdotool", "mousemove", str((ok_left + ok_right) // 2),
+                            str((ok_top + ok_bottom) // 2), "click", "1"], check=True, timeout=60)
+            self.assertEqual(run.wait_exit(), 0, "clicking OK did not end the program")
+            self.assertCleanLog(run)
+        except BaseException:
+            # The rows of a table go on after a failed one: its box must not be the next
+            # row's.
+            probe("msgbox", 5000)
+            run.stop()
+            raise
         text = box["text"]
         self.assertTrue(text.startswith(PREFIX + POINT_SHADER_FAILED), text[:200])
         # Standard error is a text stream: the C library writes each line feed as CR LF.
