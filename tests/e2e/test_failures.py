@@ -67,9 +67,16 @@ def words(first, length):
     return text[:length].strip()
 
 
-def ordinary_names(count):
-    """Names that make compile errors of 84 characters, as long as everyday ones can be."""
-    return ["value_of_the_per_fragment_lighting_equation_term_%05d" % i for i in range(count)]
+def ordinary_errors(count):
+    """A shader file with `count` ordinary compile errors of about 84 characters each, "0:LINE(11):
+    error: initializer of type vec3 cannot be assigned to variable of type float"."""
+    return ("[vert]\nvoid main() { gl_Position = ftransform(); }\n"
+            "[frag]\nvoid main() {\n" + "".join("float v%d = vec3(1.0);\n" % i
+                                                for i in range(count))
+            + "    gl_FragColor = vec4(1.0);\n}\n").encode()
+
+
+ORDINARY_ERROR = "error: initializer of type vec3 cannot be assigned to variable of type float"
 
 
 def undeclared_names_in(text):
@@ -138,37 +145,34 @@ def lines_of(text):
     return text[:-1].split("\n") if text.endswith("\n") else text.split("\n")
 
 
-def ordinary_errors(count):
-    return shader_using(ordinary_names(count))
-
+# Short lines, words too wide for a box, alone and among others, and lines too long for it.
+MIXED = ["short", "e" * 3000, "short too",
+         words(1000, 300) + " " + "f" * 400 + " " + words(2000, 300), "and short",
+         words(0, 2000), words(3000, 5000)]
 
 # Logs whose lines a box wraps to many screen lines, or cannot wrap at all, each with the texts
-# the compiler's log holds whole. Every one of them made a box larger than the screen, or one
+# its whole log holds and how often. Every one of them made a box larger than the screen, or one
 # that lost the end of its text, when only line feeds were counted.
 LONG_LINE_LOGS = (
-    # A box wraps an error of 84 characters to three screen lines: 30 of them made a box from
-    # y -30 to 799, 50 one to y 1039.
-    ("30 ordinary compile errors", ordinary_errors(30), ordinary_names(30)),
-    ("50 ordinary compile errors", ordinary_errors(50), ordinary_names(50)),
+    # A box wraps an error of 84 characters to two or three screen lines: 30 of them made a box
+    # from y -30 to 799, 50 one to y 1039.
+    ("30 ordinary compile errors", ordinary_errors(30), [(ORDINARY_ERROR, 30)]),
+    ("50 ordinary compile errors", ordinary_errors(50), [(ORDINARY_ERROR, 50)]),
     # Three of these made a box 1,585 pixels tall.
     ("2,000-character lines with spaces",
      shader_with_errors([words(0, 2000), words(1000, 2000), words(2000, 2000)]),
-     [words(0, 2000), words(1000, 2000), words(2000, 2000)]),
+     [(words(0, 2000), 1), (words(1000, 2000), 1), (words(2000, 2000), 1)]),
     # A word cannot wrap: a box 5,000 to 6,000 pixels wide.
     ("2,000-character lines without spaces",
-     shader_using(["a" * 2000, "b" * 2000, "c" * 2000]), ["a" * 2000, "b" * 2000, "c" * 2000]),
-    ("one line of 20,000 characters", shader_using(["d" * 20000]), ["d" * 20000]),
+     shader_using(["a" * 2000, "b" * 2000, "c" * 2000]),
+     [("`" + "a" * 2000 + "'", 1), ("`" + "b" * 2000 + "'", 1), ("`" + "c" * 2000 + "'", 1)]),
+    ("one line of 20,000 characters", shader_using(["d" * 20000]), [("`" + "d" * 20000 + "'", 1)]),
     # Past 65,535 characters a box shows the text's length modulo 65,536.
     ("a log of over 65,536 characters",
      shader_with_errors([words(0, 25000), words(5000, 25000), words(10000, 25000)]),
-     [words(0, 25000), words(5000, 25000), words(10000, 25000)]),
-    ("a mix of long and short lines",
-     shader_with_errors(["short", words(0, 2000), "e" * 3000, "short too",
-                         words(1000, 300) + " " + "f" * 400 + " " + words(2000, 300),
-                         "and short", words(3000, 5000)]),
-     ["short", words(0, 2000), "e" * 3000, "short too",
-      words(1000, 300) + " " + "f" * 400 + " " + words(2000, 300), "and short",
-      words(3000, 5000)]),
+     [(words(0, 25000), 1), (words(5000, 25000), 1), (words(10000, 25000), 1)]),
+    ("a mix of long and short lines", shader_with_errors(MIXED),
+     [("#error " + text + "\n", 1) for text in MIXED]),
 )
 
 
@@ -294,8 +298,8 @@ class LongCompileLogs(DemoTestCase):
                 written = output[start:]
                 self.assertTrue(written.endswith("\n"), written[-80:])
                 written = written[:-1]
-                for piece in pieces:
-                    self.assertIn(piece, written)
+                for piece, times in pieces:
+                    self.assertEqual(written.count(piece), times, piece[:80])
                 self.assertNotEqual(text, written)
                 self.assert_true_to(text, written)
 
