@@ -9,15 +9,15 @@
 namespace {
 
 // NOTE: Wine lays its message box out from a dialog template in "MS Shell Dlg" at 8 points, with
-// a text 176 dialog units wide, and wraps every line at that width; Windows gives the text of
-// its box at least as much room. Lines wrapped at this width never take fewer screen lines than
-// either box shows, and a line no wider than this never widens either box.
+// a text 176 dialog units wide, wraps every line at that width and widens the box only for a word
+// wider than that. Windows sizes its box in code of its own, at a text width we take to be no
+// narrower: lines counted at this width can only err toward a shorter box there.
 constexpr int TEXT_WIDTH_DIALOG_UNITS = 176;
 const char* const TEMPLATE_FONT_FACE = "MS Shell Dlg";
 constexpr int TEMPLATE_FONT_POINTS = 8;
 
-// Where the system's fonts cannot be read, lines are wrapped by characters, at a width that
-// Wine's box holds even in capitals.
+// Where the system's fonts cannot be read, lines are wrapped by characters, at some three
+// quarters of what Wine's box holds of ordinary text.
 constexpr int UNMEASURED_COLUMNS = 32;
 
 // A screen device context with a font selected into it, both released with it.
