@@ -105,9 +105,7 @@ void createSingleSampleContext() {
     }
     setVSync(false);
     demoState.msaaSamples = 1;
-    GLint limit = 1;
-    glGetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limit);
-    demoState.maxAnisotropy = limit;
+    demoState.maxAnisotropy = anisotropyLevelInUse();
 }
 
 // The status text's font: the demo's atlas and glyph table, drawn by drawText below.

@@ -47,17 +47,17 @@ struct Options {
     std::string screen = "both";
     std::string views = "sweep";
     double limitSeconds = 60.0;
-    int anisotropy = 0;  // 0: what the rendering context chose
-    int samples = -1;    // -1: the demo's search; 0: an ordinary format; N: N samples
-    int maxLevel = -1;   // -1: the whole mipmap chain
+    int anisotropy = 0; // 0: what the rendering context chose
+    int samples = -1;   // -1: the demo's search; 0: an ordinary format; N: N samples
+    int maxLevel = -1;  // -1: the whole mipmap chain
     float texcoordOffset = 0.0f;
     float texcoordScale = 1.0f;
     bool fixedFunction = false;
     int width = 0; // 0: the screen's size, or half of it for the windowed pass
     int height = 0;
     bool child = false;
-    bool fullScreen = true;  // the child's window
-    std::size_t from = 0;    // the child's first view
+    bool fullScreen = true;          // the child's window
+    std::size_t from = 0;            // the child's first view
     std::vector<std::string> passOn; // the options a child gets again
 };
 
@@ -145,7 +145,7 @@ Options parseOptions(int argc, char** argv) {
         };
         if (arg == "--child") {
             options.child = true;
-        } else if (arg == "--window" ) {
+        } else if (arg == "--window") {
             options.fullScreen = false;
         } else if (arg == "--from" && hasValue) {
             options.from = std::strtoul(argv[++i], nullptr, 10);
@@ -218,9 +218,7 @@ void createContextWithSamples(int samples) {
         throw StartupError("wglCreateContext() failed.");
     }
     demoState.msaaSamples = samples > 0 ? samples : 1;
-    GLint limit = 1;
-    glGetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limit);
-    demoState.maxAnisotropy = limit;
+    demoState.maxAnisotropy = anisotropyLevelInUse();
 }
 
 // What the options change in the scene the demo set up.
@@ -264,10 +262,9 @@ int runChild(const Options& options) {
     windowClass.hInstance = instance;
     windowClass.lpszClassName = "VantorelViewSweep";
     RegisterClassA(&windowClass);
-    demoState.mainWindow =
-        CreateWindowExA(0, windowClass.lpszClassName, "Vantorel view sweep",
-                        WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, width, height, nullptr,
-                        nullptr, instance, nullptr);
+    demoState.mainWindow = CreateWindowExA(0, windowClass.lpszClassName, "Vantorel view sweep",
+                                           WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                                           width, height, nullptr, nullptr, instance, nullptr);
     demoState.windowWidth = width;
     demoState.windowHeight = height;
     int status = 0;
@@ -402,8 +399,8 @@ bool readLine(Child& child, std::string& pending, std::string& line, DWORD limit
         if (available > 0) {
             char buffer[4096];
             DWORD got = 0;
-            if (!ReadFile(child.output, buffer, sizeof buffer < available ? sizeof buffer : available,
-                          &got, nullptr)) {
+            if (!ReadFile(child.output, buffer,
+                          sizeof buffer < available ? sizeof buffer : available, &got, nullptr)) {
                 return false;
             }
             pending.append(buffer, got);

@@ -99,13 +99,25 @@ TEST_P_IN_FRESH_PROCESS(ViewFrame, FinishesTheFrame) {
 const View VIEWS[] = {
     // The view in which Mesa 22.3's llvmpipe spun for ever at 16x anisotropy, reached by drags
     // that left the heading at more than seven turns.
-    {"FullScreenGrazingTopAtSevenTurns", true, {-2.5550108f, 0.835005522f, 8.12000179f},
-     -30.0000019f, 2673.59912f},
+    {"FullScreenGrazingTopAtSevenTurns",
+     true,
+     {-2.5550108f, 0.835005522f, 8.12000179f},
+     -30.0000019f,
+     2673.59912f},
     // The same angle within one turn.
-    {"FullScreenGrazingTopWithinOneTurn", true, {-2.5550108f, 0.835005522f, 8.12000179f},
-     -30.0000019f, 153.59912f},
-    {"WindowedGrazingTopAtSevenTurns", false, {-2.5550108f, 0.835005522f, 8.12000179f},
-     -30.0000019f, 2673.59912f},
+    {"FullScreenGrazingTopWithinOneTurn",
+     true,
+     {-2.5550108f, 0.835005522f, 8.12000179f},
+     -30.0000019f,
+     153.59912f},
+    {"WindowedGrazingTopAtSevenTurns",
+     false,
+     {-2.5550108f, 0.835005522f, 8.12000179f},
+     -30.0000019f,
+     2673.59912f},
+    // Two that the full sweep found on the same driver within the first turn, dollied in.
+    {"FullScreenDolliedInTiltedDown", true, {0.0f, 0.0f, 2.5f}, 60.0f, 324.000244f},
+    {"FullScreenDolliedInTiltedUp", true, {0.0f, 0.0f, 2.5f}, -60.0f, 324.000244f},
     {"FullScreenStartView", true, {0.0f, 0.0f, 4.0f}, 0.0f, 0.0f},
 };
 
