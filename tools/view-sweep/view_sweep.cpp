@@ -8,8 +8,11 @@
 //   view-sweep.exe [--screen full|window|both] [--views sweep|reported|H,P,X,Y,Z[;...]]
 //                  [--limit SECONDS] [--anisotropy N] [--samples N] [--max-level N]
 //                  [--texcoord-offset K] [--texcoord-scale S] [--size WxH] [--fixed]
+//                  [--fbo-samples N]
 //
-// --size replaces the window's size in every pass. --anisotropy, --samples, --max-level and the
+// --size replaces the window's size in every pass. --fbo-samples draws every frame into a
+// multisampled framebuffer object of the window's size (OpenGL 3.0), for drivers whose window
+// pixel formats have no samples. --anisotropy, --samples, --max-level and the
 // texture coordinate options change what the
 // driver is handed, to find which of them makes a view freeze; without them the frames are the
 // demo's. Run it with data/ as working directory, under the test session's display.
@@ -53,7 +56,8 @@ struct Options {
     float texcoordOffset = 0.0f;
     float texcoordScale = 1.0f;
     bool fixedFunction = false;
-    int width = 0; // 0: the screen's size, or half of it for the windowed pass
+    int fboSamples = 0; // N: draw into a framebuffer object of N samples instead of the window
+    int width = 0;      // 0: the screen's size, or half of it for the windowed pass
     int height = 0;
     bool child = false;
     bool fullScreen = true;          // the child's window
@@ -169,6 +173,8 @@ Options parseOptions(int argc, char** argv) {
             if (std::sscanf(value().c_str(), "%dx%d", &options.width, &options.height) != 2) {
                 options.width = options.height = 0;
             }
+        } else if (arg == "--fbo-samples" && hasValue) {
+            options.fboSamples = std::atoi(value().c_str());
         } else if (arg == "--fixed") {
             options.fixedFunction = true;
             options.passOn.push_back(arg);
@@ -221,6 +227,82 @@ void createContextWithSamples(int samples) {
     demoState.maxAnisotropy = anisotropyLevelInUse();
 }
 
+// A multisampled framebuffer object of the window's size, bound for drawing; its names are
+// released by releaseSampledTarget.
+struct SampledTarget {
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+};
+
+using PfnGenNames = void(APIENTRY*)(GLsizei count, GLuint* names);
+using PfnBindName = void(APIENTRY*)(GLenum target, GLuint name);
+using PfnStorageMultisample = void(APIENTRY*)(GLenum target, GLsizei samples, GLenum format,
+                                              GLsizei width, GLsizei height);
+using PfnAttachRenderbuffer = void(APIENTRY*)(GLenum target, GLenum attachment,
+                                              GLenum renderbufferTarget, GLuint renderbuffer);
+using PfnCheckStatus = GLenum(APIENTRY*)(GLenum target);
+using PfnDeleteNames = void(APIENTRY*)(GLsizei count, const GLuint* names);
+
+constexpr GLenum FRAMEBUFFER = 0x8D40;
+constexpr GLenum GL_SAMPLES_OF_FRAMEBUFFER = 0x80A9; // GL_SAMPLES, OpenGL 1.3
+constexpr GLenum RENDERBUFFER = 0x8D41;
+constexpr GLenum COLOR_ATTACHMENT0 = 0x8CE0;
+constexpr GLenum DEPTH_STENCIL_ATTACHMENT = 0x821A;
+constexpr GLenum FRAMEBUFFER_COMPLETE = 0x8CD5;
+constexpr GLenum DEPTH24_STENCIL8 = 0x88F0; // as the multisample search asks for
+
+SampledTarget createSampledTarget(int samples, int width, int height) {
+    const auto genFramebuffers = lookUpEntryPoint<PfnGenNames>("glGenFramebuffers");
+    const auto bindFramebuffer = lookUpEntryPoint<PfnBindName>("glBindFramebuffer");
+    const auto genRenderbuffers = lookUpEntryPoint<PfnGenNames>("glGenRenderbuffers");
+    const auto bindRenderbuffer = lookUpEntryPoint<PfnBindName>("glBindRenderbuffer");
+    const auto storage =
+        lookUpEntryPoint<PfnStorageMultisample>("glRenderbufferStorageMultisample");
+    const auto attach = lookUpEntryPoint<PfnAttachRenderbuffer>("glFramebufferRenderbuffer");
+    const auto check = lookUpEntryPoint<PfnCheckStatus>("glCheckFramebufferStatus");
+    if (!genFramebuffers || !bindFramebuffer || !genRenderbuffers || !bindRenderbuffer ||
+        !storage || !attach || !check) {
+        throw StartupError("the driver has no multisampled framebuffer objects");
+    }
+    SampledTarget target;
+    genFramebuffers(1, &target.framebuffer);
+    genRenderbuffers(1, &target.colour);
+    genRenderbuffers(1, &target.depth);
+    bindRenderbuffer(RENDERBUFFER, target.colour);
+    storage(RENDERBUFFER, samples, GL_RGBA8, width, height);
+    bindRenderbuffer(RENDERBUFFER, target.depth);
+    storage(RENDERBUFFER, samples, DEPTH24_STENCIL8, width, height);
+    bindRenderbuffer(RENDERBUFFER, 0);
+    bindFramebuffer(FRAMEBUFFER, target.framebuffer);
+    attach(FRAMEBUFFER, COLOR_ATTACHMENT0, RENDERBUFFER, target.colour);
+    attach(FRAMEBUFFER, DEPTH_STENCIL_ATTACHMENT, RENDERBUFFER, target.depth);
+    if (check(FRAMEBUFFER) != FRAMEBUFFER_COMPLETE) {
+        throw StartupError("the multisampled framebuffer object is not complete");
+    }
+    return target;
+}
+
+void releaseSampledTarget(SampledTarget& target) {
+    const auto bindFramebuffer = lookUpEntryPoint<PfnBindName>("glBindFramebuffer");
+    const auto deleteFramebuffers = lookUpEntryPoint<PfnDeleteNames>("glDeleteFramebuffers");
+    const auto deleteRenderbuffers = lookUpEntryPoint<PfnDeleteNames>("glDeleteRenderbuffers");
+    if (bindFramebuffer && target.framebuffer) {
+        bindFramebuffer(FRAMEBUFFER, 0);
+    }
+    if (deleteFramebuffers && target.framebuffer) {
+        deleteFramebuffers(1, &target.framebuffer);
+    }
+    if (deleteRenderbuffers) {
+        for (GLuint* name : {&target.colour, &target.depth}) {
+            if (*name) {
+                deleteRenderbuffers(1, name);
+            }
+        }
+    }
+    target = SampledTarget();
+}
+
 // What the options change in the scene the demo set up.
 void applySceneOptions(const Options& options) {
     glBindTexture(GL_TEXTURE_2D, demoState.colorMapTexture);
@@ -268,6 +350,7 @@ int runChild(const Options& options) {
     demoState.windowWidth = width;
     demoState.windowHeight = height;
     int status = 0;
+    SampledTarget sampled;
     try {
         if (!demoState.mainWindow) {
             throw StartupError("no window");
@@ -282,13 +365,17 @@ int runChild(const Options& options) {
         }
         initScene();
         applySceneOptions(options);
+        if (options.fboSamples > 0) {
+            sampled = createSampledTarget(options.fboSamples, width, height);
+        }
         GLint anisotropy = 0;
         glBindTexture(GL_TEXTURE_2D, demoState.colorMapTexture);
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
         glBindTexture(GL_TEXTURE_2D, 0);
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLES_OF_FRAMEBUFFER, &samples);
         std::printf("ready %dx%d samples %d anisotropy %d renderer \"%s\" version \"%s\"\n", width,
-                    height, demoState.msaaSamples, anisotropy, glGetString(GL_RENDERER),
-                    glGetString(GL_VERSION));
+                    height, samples, anisotropy, glGetString(GL_RENDERER), glGetString(GL_VERSION));
         std::fflush(stdout);
 
         LARGE_INTEGER frequency;
@@ -314,6 +401,9 @@ int runChild(const Options& options) {
     } catch (const StartupError& error) {
         std::printf("failed %s\n", error.what());
         status = 1;
+    }
+    if (mainRenderingContext) {
+        releaseSampledTarget(sampled);
     }
     cleanupScene();
     destroyRenderingContext();
