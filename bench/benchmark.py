@@ -5,13 +5,16 @@ swaps in the same window. Run through bench/run-benchmark, which builds the prog
 the display and the wineserver.
 
 Each round measures, for every demo state (the start state, the cube turned, turned and tilted,
-fixed-function lighting, textures off), the demo brought to that state by its own keys and a right
-drag, and the same-work reference started in it; then the bare loop, and the same-work reference
-without anisotropic filtering and without multisampling, which show what those two cost. Every
-program runs with a process mask that leaves processor 0 out: each pins its main thread to the
-lowest processor of its mask, and processor 0 is where every other pinned program of the machine
-lands. Every other round runs in the opposite order, and a ratio of two programs is the median of
-each round's own ratio, so the machine's drift over a long run cancels out.
+fixed-function lighting, textures off, the start view in full screen), the demo brought to that
+state by its own keys and a right drag (ALT+ENTER for full screen), and the same-work reference
+started in it; then the bare loop, and the same-work reference without anisotropic filtering and
+without multisampling, which show what those two cost. Both programs take the anisotropy level
+from the program's driver workaround table, so where a workaround lowers it both run at the
+lowered level. Every program runs with a process mask that leaves processor 0 out: each pins its
+main thread to the lowest processor of its mask, and processor 0 is where every other pinned
+program of the machine lands. Every other round runs in the opposite order, and a ratio of two
+programs is the median of each round's own ratio, so the machine's drift over a long run cancels
+out.
 
 For each run it records:
 - the frame rate, from Wine's own frame-rate trace (WINEDEBUG=+fps, one "approx N fps" line about
@@ -62,6 +65,7 @@ STATES = [
     ("tilted", "turned and tilted", *turn(21, 15)),
     ("fixed", "fixed function", key("Return"), ["--fixed"]),
     ("untextured", "textures off", key("t"), ["--untextured"]),
+    ("fullscreen", "full screen", key("alt+Return"), ["--fullscreen"]),
 ]
 
 # What the benchmark takes away from the same-work reference to show a cost, and in which states.
