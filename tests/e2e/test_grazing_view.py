@@ -1,6 +1,6 @@
 """The real program in full screen, brought by input toward a view in which Mesa 22.3's llvmpipe
 spun for ever in its texture-fetch loop at anisotropic filtering above 1x, then put into that view
-exactly: it keeps drawing there, and ESC ends it with exit code 0. The same on Mesa's other
+exactly: it keeps drawing there, and ESC or the close command ends it with exit code 0. The same on Mesa's other
 software driver and with anisotropic filtering hidden, where nothing of the driver workaround
 applies.
 
@@ -14,7 +14,7 @@ import re
 import subprocess
 import unittest
 
-from demo_driver import DEMO_EXE, SCREEN, rect, wait_for
+from demo_driver import DEMO_EXE, MAIN_CLASS, SCREEN, probe, rect
 from demo_harness import DemoTestCase
 
 # The view: camera and cube angles as the drags had left them when the demo froze.
@@ -110,6 +110,14 @@ class GrazingViewInFullScreen(DemoTestCase):
                          run.log())
         self.assertCleanLog(run)
 
+    def end_with_the_close_command(self, run):
+        """What the close box sends (SC_CLOSE), which a full-screen window has no box for."""
+        code, values = probe("close", MAIN_CLASS)
+        self.assertEqual(code, 0, values)
+        self.assertEqual(run.wait_exit(), 0, "the close command did not end the program with 0; "
+                         "output:\n" + run.log())
+        self.assertCleanLog(run)
+
     def test_the_view_reached_by_drags_keeps_drawing_and_escape_ends_the_program(self):
         run = self.start_full_screen()
         left, top, right, bottom = run.client()
@@ -141,6 +149,12 @@ class GrazingViewInFullScreen(DemoTestCase):
             # The driver workaround holds the level the status line shows.
             self.assertEqual(state_field(state, "maxAnisotropy"), 1, state)
         self.end_with_escape(run)
+
+    def test_the_close_command_ends_the_program_in_the_view(self):
+        run = self.start_full_screen()
+        self.put_into_the_view(run)
+        self.drawing(run, "in the reported view")
+        self.end_with_the_close_command(run)
 
     def test_other_driver_profiles_keep_drawing_there_with_their_own_level(self):
         profiles = (
