@@ -7,14 +7,19 @@ namespace {
 // NOTE: every row says which driver it matches, what it changes, why, and how that was found.
 const DriverWorkaround DRIVER_WORKAROUNDS[] = {
     // llvmpipe of Mesa 22.3.6 (Debian 12's Mesa, also what Wine without a GPU and Mesa's renderer
-    // on Windows give): with anisotropic filtering at any level from 2x up on the multisampled
-    // framebuffer, a cube face at a grazing angle makes one rasteriser thread spin for ever in its
-    // generated texture-fetch loop at a few exact matrices, and SwapBuffers never returns: the
-    // window freezes for good and ESC is never handled. Which views do it depends on the exact
-    // matrix and window size (one pixel's texture coordinates), not on the heading's size or the
-    // mipmap levels. Found by tools/view-sweep: in full screen at 16x 2 of 1736 views froze and
-    // the first reported view froze at 2x, 4x, 8x and 16x alike; with filtering at 1x no view
-    // froze. Mesa 25.0.7's llvmpipe draws the same views. So anisotropic filtering stays off.
+    // on Windows give). Changes: anisotropic filtering at 1x instead of the driver's 16x.
+    // Why: with anisotropic filtering at any level from 2x up on the multisampled window, a cube
+    // face at a grazing angle makes one rasteriser thread spin for ever in its generated
+    // texture-fetch loop at a few exact matrices; SwapBuffers never returns, the window freezes
+    // for good and ESC is never handled. Single-sampled, the same views finish, some only after
+    // seconds. Which views freeze depends on the exact matrix and window size, not on the
+    // heading's size, the mipmap levels or the pipeline.
+    // How found: tools/view-sweep, single frames with a hang limit. At 16x, 2 of 1736 full-screen
+    // views never finished, and other frames took up to 4 s (windowed up to 10 s); a view seen
+    // frozen in use froze at 2x, 4x, 8x and 16x alike; at 1x all 1736 full-screen and 1736
+    // windowed views finished within 36 ms. Mesa 25.0.7's llvmpipe finished every view at 16x,
+    // but under Wine it offers no multisampled window format, so it was tried single-sampled and
+    // on a multisampled framebuffer object only.
     {"llvmpipe", "22.3.6", 1},
 };
 

@@ -5,8 +5,8 @@ software driver and with anisotropic filtering hidden, where nothing of the driv
 applies.
 
 Input alone cannot reach the exact view (Wine merges mouse moves, and the frozen view depends on
-the last bit of the matrix), so after the drags gdb writes the reported camera into demoState, as
-design.md describes; the drags themselves cross many such views on the way.
+the last bit of the matrix), so after the drags gdb writes the reported camera into demoState
+(the build tree's exe keeps its symbols); the drags themselves cross many such views on the way.
 """
 
 import os
