@@ -10,12 +10,15 @@
 //                  [--texcoord-offset K] [--texcoord-scale S] [--size WxH] [--fixed]
 //                  [--fbo-samples N]
 //
-// --size replaces the window's size in every pass. --fbo-samples draws every frame into a
-// multisampled framebuffer object of the window's size (OpenGL 3.0), for drivers whose window
-// pixel formats have no samples. --anisotropy, --samples, --max-level and the
-// texture coordinate options change what the
-// driver is handed, to find which of them makes a view freeze; without them the frames are the
-// demo's. Run it with data/ as working directory, under the test session's display.
+// The sweep's views: headings over a whole turn and over the eighth turn, as 4-pixel right drags
+// reach them, pitches across the tilt's range and four dolly distances, one with the camera
+// tracked aside; "reported" is the one view in which the demo was first seen frozen.
+//
+// --anisotropy, --samples, --max-level, the texture coordinate options and --size change what
+// the driver is handed, to find which of them makes a view freeze; without them the frames are
+// the demo's. --fbo-samples draws every frame into a multisampled framebuffer object of the
+// window's size (OpenGL 3.0), for drivers whose window formats have no samples. Run it with data/
+// as working directory on the test session's display (tools/run-view-sweep does both).
 
 #include "base/startup_error.h"
 #include "gl/multisample_search.h"
@@ -552,13 +555,18 @@ PassResult runPass(const Options& options, const std::vector<View>& views, bool 
             }
             ++next;
         }
+        // A child that has gone without its frame crashed in it; one still there is stuck.
+        const bool crashed = hung && WaitForSingleObject(child.process, 0) == WAIT_OBJECT_0;
         endChild(child, hung);
         if (hung) {
             const View& view = views[next];
-            std::printf("DID NOT FINISH within %.0f s: heading %.9g pitch %.9g eye (%.9g, %.9g, "
-                        "%.9g)\n",
-                        options.limitSeconds, view.heading, view.pitch, view.eye.x, view.eye.y,
-                        view.eye.z);
+            if (crashed) {
+                std::printf("DID NOT FINISH (the child ended): ");
+            } else {
+                std::printf("DID NOT FINISH within %.0f s: ", options.limitSeconds);
+            }
+            std::printf("heading %.9g pitch %.9g eye (%.9g, %.9g, %.9g)\n", view.heading,
+                        view.pitch, view.eye.x, view.eye.y, view.eye.z);
             std::fflush(stdout);
             ++result.tried;
             result.unfinished.push_back(next);
