@@ -12,7 +12,7 @@
 //   --pitch P        and by P degrees about the horizontal axis
 //   --fixed          fixed-function lighting instead of the program
 //   --untextured     the 2 x 2 white texture instead of the colour map
-//   --anisotropy N   the colour map's anisotropic filtering level instead of the highest
+//   --anisotropy N   the colour map's anisotropic filtering level instead of the demo's
 //   --single-sample  an ordinary pixel format instead of the multisampled one
 //   --fullscreen     the whole screen, in the demo's full-screen window style, as ALT+ENTER gives
 
