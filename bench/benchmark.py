@@ -5,13 +5,17 @@ swaps in the same window. Run through bench/run-benchmark, which builds the prog
 the display and the wineserver.
 
 Each round measures, for every demo state (the start state, the cube turned, turned and tilted,
-fixed-function lighting, textures off), the demo brought to that state by its own keys and a right
-drag, and the same-work reference started in it; then the bare loop, and the same-work reference
-without anisotropic filtering and without multisampling, which show what those two cost. Every
-program runs with a process mask that leaves processor 0 out: each pins its main thread to the
-lowest processor of its mask, and processor 0 is where every other pinned program of the machine
-lands. Every other round runs in the opposite order, and a ratio of two programs is the median of
-each round's own ratio, so the machine's drift over a long run cancels out.
+fixed-function lighting, textures off, the start view in full screen), the demo brought to that
+state by its own keys and a right drag (ALT+ENTER for full screen), and the same-work reference
+started in it; then the bare loop, and the same-work reference without anisotropic filtering and
+without multisampling, which show what those two cost, and at 16x anisotropy, which shows what
+a driver workaround that lowers the level gains. Both programs take the anisotropy level
+from the program's driver workaround table, so where a workaround lowers it both run at the
+lowered level. Every program runs with a process mask that leaves processor 0 out: each pins its
+main thread to the lowest processor of its mask, and processor 0 is where every other pinned
+program of the machine lands. Every other round runs in the opposite order, and a ratio of two
+programs is the median of each round's own ratio, so the machine's drift over a long run cancels
+out.
 
 For each run it records:
 - the frame rate, from Wine's own frame-rate trace (WINEDEBUG=+fps, one "approx N fps" line about
@@ -62,12 +66,17 @@ STATES = [
     ("tilted", "turned and tilted", *turn(21, 15)),
     ("fixed", "fixed function", key("Return"), ["--fixed"]),
     ("untextured", "textures off", key("t"), ["--untextured"]),
+    ("fullscreen", "full screen", key("alt+Return"), ["--fullscreen"]),
 ]
 
 # What the benchmark takes away from the same-work reference to show a cost, and in which states.
 COSTS = [
     ("no-anisotropy", "same work, anisotropy 1x", ["--anisotropy", "1"], ("start", "tilted")),
     ("single-sample", "same work, 1 sample", ["--single-sample"], ("start", "tilted")),
+    # Where a driver workaround lowers the level, what the driver's highest would cost (the
+    # driver clamps 16 to its own limit); elsewhere the same as the same work.
+    ("full-anisotropy", "same work, anisotropy 16x", ["--anisotropy", "16"],
+     ("start", "tilted", "fullscreen")),
 ]
 
 
@@ -243,7 +252,7 @@ def write_chart(summary, path):
         bars.append((label, group))
     bars.append(("bare loop", [("bare loop", summary["bare loop"]["start"]["fps"])]))
     colours = {"demo": "#e0a020", "same work": "#4a78c8", "bare loop": "#888888",
-               COSTS[0][1]: "#9ab4e2", COSTS[1][1]: "#c9d8f0"}
+               COSTS[0][1]: "#9ab4e2", COSTS[1][1]: "#c9d8f0", COSTS[2][1]: "#2a4a88"}
     legend = [series for series in colours if any(series == s for _, g in bars for s, _ in g)]
     top = max(fps for _, group in bars for _, fps in group)
     decades = max(1, math.ceil(math.log10(max(top, 10))))
@@ -306,7 +315,8 @@ def main():
     parser.add_argument("--states", nargs="+", choices=[name for name, _, _, _ in STATES],
                         help="measure only these states (the summary then needs the start state)")
     parser.add_argument("--no-costs", action="store_true",
-                        help="leave out the same-work runs without anisotropy or multisampling")
+                        help="leave out the same-work runs without anisotropy or multisampling, "
+                        "or at 16x")
     parser.add_argument("--json", help="also write the per-run results and the medians here")
     parser.add_argument("--chart", help="also write a chart of the medians here (SVG)")
     parser.add_argument("--replot", metavar="JSON",

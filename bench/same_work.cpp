@@ -2,18 +2,19 @@
 // the demo must do, written straight through with nothing of the demo's frame code. It has the
 // demo's window and multisample pixel format with vertical sync off, pins its main thread as the
 // demo does, and draws the textured cube from a vertex buffer (the mipmapped colour map at the
-// highest anisotropic filtering level) lit by the point light through the point-light program,
-// then the eight lines of the status text as textured quads streamed through a mapped buffer.
-// Set-up (window, context, texture, program, font atlas) is the demo's own, since only the frames
-// are measured. ESC or the close box ends it.
+// anisotropic filtering level the demo uses) lit by the point light through the point-light
+// program, then the eight lines of the status text as textured quads streamed through a mapped
+// buffer. Set-up (window, context, texture, program, font atlas) is the demo's own, since only the
+// frames are measured. ESC or the close box ends it.
 //
 // Arguments select the demo state it matches and what the benchmark takes away to show a cost:
 //   --heading H      the cube turned by H degrees about its vertical axis, as a right drag does
 //   --pitch P        and by P degrees about the horizontal axis
 //   --fixed          fixed-function lighting instead of the program
 //   --untextured     the 2 x 2 white texture instead of the colour map
-//   --anisotropy N   the colour map's anisotropic filtering level instead of the highest
+//   --anisotropy N   the colour map's anisotropic filtering level instead of the demo's
 //   --single-sample  an ordinary pixel format instead of the multisampled one
+//   --fullscreen     the whole screen, in the demo's full-screen window style, as ALT+ENTER gives
 
 #include "base/startup_error.h"
 #include "font/text_layout.h"
@@ -47,8 +48,9 @@ struct Options {
     float pitch = 0.0f;
     bool fixedFunction = false;
     bool untextured = false;
-    int anisotropy = 0; // 0: the highest the driver offers
+    int anisotropy = 0; // 0: the level the demo uses on this driver
     bool singleSample = false;
+    bool fullScreen = false;
 };
 
 // The words of the command line, split at spaces.
@@ -87,6 +89,8 @@ Options parseOptions(const char* commandLine) {
             options.untextured = true;
         } else if (args[i] == "--single-sample") {
             options.singleSample = true;
+        } else if (args[i] == "--fullscreen") {
+            options.fullScreen = true;
         }
     }
     return options;
@@ -106,9 +110,17 @@ void createSingleSampleContext() {
     }
     setVSync(false);
     demoState.msaaSamples = 1;
-    GLint limit = 1;
-    glGetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limit);
-    demoState.maxAnisotropy = limit;
+    demoState.maxAnisotropy = anisotropyLevelInUse();
+}
+
+// The demo's full-screen form: a topmost pop-up window over the whole screen.
+void makeFullScreen() {
+    demoState.windowWidth = GetSystemMetrics(SM_CXSCREEN);
+    demoState.windowHeight = GetSystemMetrics(SM_CYSCREEN);
+    SetWindowLongA(demoState.mainWindow, GWL_EXSTYLE, 0);
+    SetWindowLongA(demoState.mainWindow, GWL_STYLE, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    SetWindowPos(demoState.mainWindow, HWND_TOPMOST, 0, 0, demoState.windowWidth,
+                 demoState.windowHeight, SWP_FRAMECHANGED);
 }
 
 // The status text's font: the demo's atlas and glyph table, drawn by drawText below.
@@ -271,6 +283,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
         destroyRenderingContext();
         UnregisterClassA(CLASS_NAME, instance);
         return 1;
+    }
+    if (options.fullScreen) {
+        makeFullScreen();
     }
     showPinned(showCommand);
 

@@ -1,6 +1,7 @@
 #include "gl/win32/rendering_context.h"
 
 #include "base/startup_error.h"
+#include "gl/driver_workarounds.h"
 #include "gl/extension_strings.h"
 #include "gl/gl_version.h"
 #include "gl/win32/opengl.h"
@@ -71,17 +72,16 @@ DWORD osMajorVersion() {
     return version.dwMajorVersion;
 }
 
-// The highest anisotropic filtering level the driver applies, or 1 when it has none.
-std::int32_t anisotropyLimit() {
+} // namespace
+
+std::int32_t anisotropyLevelInUse() {
     if (!supportsExtension("GL_EXT_texture_filter_anisotropic")) {
         return 1;
     }
     GLint limit = 0;
     glGetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limit);
-    return limit;
+    return anisotropyLevelFor(glString(GL_RENDERER), glString(GL_VERSION), limit);
 }
-
-} // namespace
 
 void createRenderingContext() {
     mainDeviceContext = GetDC(demoState.mainWindow);
@@ -109,7 +109,7 @@ void createRenderingContext() {
         throw StartupError("wglMakeCurrent() failed.");
     }
     setVSync(false);
-    demoState.maxAnisotropy = anisotropyLimit();
+    demoState.maxAnisotropy = anisotropyLevelInUse();
 }
 
 void destroyRenderingContext() {

@@ -3,13 +3,16 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 // The main window's device context and the context created on it; null when not held. Frames are
 // presented with SwapBuffers(mainDeviceContext).
 extern HDC mainDeviceContext;
 extern HGLRC mainRenderingContext;
 
 // Gives demoState.mainWindow its pixel format (multisampled when the driver has one) and a
-// current context, switches vertical sync off and records demoState.maxAnisotropy. Raises
+// current context, switches vertical sync off and records anisotropyLevelInUse() in
+// demoState.maxAnisotropy. Raises
 // StartupError on failure, leaving what it got for destroyRenderingContext.
 void createRenderingContext();
 
@@ -20,6 +23,11 @@ void destroyRenderingContext();
 // Sets the swap interval to 1 (true) or 0 and records it in demoState.vsyncEnabled. Without
 // WGL_EXT_swap_control it does nothing.
 void setVSync(bool enabled);
+
+// The anisotropic filtering level for the current context: the driver's highest, lowered where
+// a driver workaround applies (gl/driver_workarounds.h); 1 without
+// GL_EXT_texture_filter_anisotropic.
+std::int32_t anisotropyLevelInUse();
 
 // True when `name` occurs anywhere in the OpenGL or WGL extension string (a substring test).
 bool supportsExtension(const char* name);

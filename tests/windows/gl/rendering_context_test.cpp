@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -319,15 +320,69 @@ TEST_IN_FRESH_PROCESS(RenderingContext, WithoutSwapIntervalControlVSyncStaysAsIt
     EXPECT_EQ(lookup.lookups("wglSwapIntervalEXT"), 1); // a missing function is not asked again
 }
 
-TEST_IN_FRESH_PROCESS(RenderingContext, MaxAnisotropyIsTheDriversLimit) {
+// The renderer and version strings the driver reports while a DriverStrings case runs; the rest
+// of glGetString is the driver's.
+const char* reportedRenderer = nullptr;
+const char* reportedVersion = nullptr;
+ImportPatch* rendererPatch = nullptr;
+
+const GLubyte* APIENTRY getStringOfAnotherDriver(GLenum name) {
+    if (name == GL_RENDERER) {
+        return reinterpret_cast<const GLubyte*>(reportedRenderer);
+    }
+    if (name == GL_VERSION) {
+        return reinterpret_cast<const GLubyte*>(reportedVersion);
+    }
+    return rendererPatch->original<decltype(glGetString)>()(name);
+}
+
+struct DriverStringsCase {
+    const char* name;
+    const char* renderer;
+    const char* version;
+    bool lowered; // to 1x; otherwise the driver's own limit
+};
+
+void PrintTo(const DriverStringsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DriverStrings : public RenderingContext,
+                      public ::testing::WithParamInterface<DriverStringsCase> {};
+
+// The anisotropy level comes from the driver's limit and, on the one driver that froze with
+// anisotropic filtering, from the workaround table: told by the strings the context reports.
+TEST_P_IN_FRESH_PROCESS(DriverStrings, DecideTheAnisotropyLevel) {
+    const DriverStringsCase& c = GetParam();
+    ImportPatch getString("opengl32.dll", "glGetString", getStringOfAnotherDriver);
+    ASSERT_TRUE(getString.ready());
+    rendererPatch = &getString;
+    reportedRenderer = c.renderer;
+    reportedVersion = c.version;
     demoState.maxAnisotropy = -1;
     createRenderingContext();
     ASSERT_TRUE(supportsExtension("GL_EXT_texture_filter_anisotropic"));
     GLint limit = 0;
     glGetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &limit);
-    EXPECT_EQ(demoState.maxAnisotropy, limit);
-    EXPECT_GE(limit, 2);
+    ASSERT_GE(limit, 2);
+    EXPECT_EQ(demoState.maxAnisotropy, c.lowered ? 1 : limit);
+    EXPECT_EQ(anisotropyLevelInUse(), demoState.maxAnisotropy);
+    rendererPatch = nullptr;
 }
+
+const DriverStringsCase DRIVER_STRINGS[] = {
+    {"Llvmpipe22_3_6", "llvmpipe (LLVM 15.0.6, 256 bits)",
+     "4.5 (Compatibility Profile) Mesa 22.3.6", true},
+    {"Llvmpipe25_0_7", "llvmpipe (LLVM 15.0.6, 256 bits)",
+     "4.5 (Compatibility Profile) Mesa 25.0.7-2~bpo12+1", false},
+    {"Softpipe22_3_6", "softpipe", "3.3 (Compatibility Profile) Mesa 22.3.6", false},
+    {"AnotherVendor", "NVIDIA GeForce GTX 1060/PCIe/SSE2", "4.6.0 NVIDIA 525.147.05", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, DriverStrings, ::testing::ValuesIn(DRIVER_STRINGS),
+                         [](const ::testing::TestParamInfo<DriverStringsCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 constexpr const char* ANISOTROPY_EXTENSION = "GL_EXT_texture_filter_anisotropic";
 ImportPatch* getStringPatch = nullptr;
