@@ -48,9 +48,6 @@ class GlyphTable:
             assert len(alphas) == width * self.cell_height, key
             self.glyphs[chr(int(key[5:]))] = (width, alphas)
 
-    def width(self, text):
-        return sum(self.glyphs[c][0] for c in text)
-
     def glyph_at(self, shot, x, y, character, clear_right):
         """Whether `character`'s cell is on the screen with its top-left corner at (x, y). Left
         of `clear_right` every pixel must be the blend over the clear colour; right of it, where

@@ -2,8 +2,9 @@
 that makes it (Mesa's and Wine's own switches; nothing in the program is faked) and what the
 program must show there.
 
-Each expected value lives in its row, so that one edit changes it. OFFERED stands for what the
-row's driver offers, as win-probe reads it under a context of its own in the same environment:
+Each expected value lives in its row, so that one edit changes it; the anisotropy level on
+llvmpipe, which four rows show, is the one constant LLVMPIPE_ANISOTROPY. OFFERED stands for what
+the row's driver offers, as win-probe reads it under a context of its own in the same environment:
 the first sample count of 16, 8, 4, 2, 1 for which wglChoosePixelFormatARB names a format (1 when
 none does), and GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT when GL_EXT_texture_filter_anisotropic is there
 (1 when it is not). A row whose driver the program treats differently (a level it caps, say)
@@ -33,9 +34,10 @@ Profile = namedtuple("Profile", [
     # The status block's sample count and anisotropic filtering level: a number or OFFERED.
     "multisample",
     "anisotropy",
-    # Added to the environment of the traced run only, for a choice that shows only on another
-    # path (the ordinary pixel format, which only a driver without multisample formats takes).
-    "trace_environment",
+    # The row whose driver the traced run uses instead of this row's own (None: its own), for a
+    # choice that shows only on another path: the main window asks for an ordinary pixel format
+    # only on a driver without multisample formats.
+    "traced_on",
     # dwFlags of the ordinary pixel format the traced run asks for the main window; None when it
     # asks for none, the multisample search having found a format.
     "main_pixel_format_flags",
@@ -43,29 +45,32 @@ Profile = namedtuple("Profile", [
     "font_quality",
 ])
 
-SOFTPIPE = {"GALLIUM_DRIVER": "softpipe"}
+# The anisotropy level the program shows on llvmpipe, in every row that runs on it: the highest
+# the driver offers, unless the program is made to take less there.
+LLVMPIPE_ANISOTROPY = OFFERED
 
 PROFILES = {row.name: row for row in (
     Profile("llvmpipe", {}, None,
             {"renderer": r"llvmpipe.*"},
-            OFFERED, OFFERED, {}, None, CLEARTYPE_QUALITY),
+            OFFERED, LLVMPIPE_ANISOTROPY, None, None, CLEARTYPE_QUALITY),
     Profile("gl20-glsl110",
             {"MESA_GL_VERSION_OVERRIDE": "2.0", "MESA_GLSL_VERSION_OVERRIDE": "110"}, None,
-            {"version": r"2\.0 .*", "glsl": r"110(,.*)?"},
-            OFFERED, OFFERED, {}, None, CLEARTYPE_QUALITY),
+            {"version": r"2\.0 .*", "glsl": r"110(,.*)?", "renderer": r"llvmpipe.*"},
+            OFFERED, LLVMPIPE_ANISOTROPY, None, None, CLEARTYPE_QUALITY),
     Profile("no-anisotropy",
             {"MESA_EXTENSION_OVERRIDE": "-GL_EXT_texture_filter_anisotropic"}, None,
             {"anisotropic": "0"},
-            OFFERED, 1, {}, None, CLEARTYPE_QUALITY),
-    Profile("softpipe", SOFTPIPE, None,
+            OFFERED, 1, None, None, CLEARTYPE_QUALITY),
+    Profile("softpipe", {"GALLIUM_DRIVER": "softpipe"}, None,
             {"renderer": "softpipe", "samples": ""},
-            1, OFFERED, {}, PIXEL_FORMAT_COMPOSITED, CLEARTYPE_QUALITY),
+            1, OFFERED, None, PIXEL_FORMAT_COMPOSITED, CLEARTYPE_QUALITY),
     Profile("winxp64", {}, "winxp64",
-            {"system": r"5\.2"},
-            OFFERED, OFFERED, SOFTPIPE, PIXEL_FORMAT_DOUBLE_BUFFERED, ANTIALIASED_QUALITY),
+            {"system": r"5\.2", "renderer": r"llvmpipe.*"},
+            OFFERED, LLVMPIPE_ANISOTROPY, "softpipe", PIXEL_FORMAT_DOUBLE_BUFFERED,
+            ANTIALIASED_QUALITY),
     Profile("win10", {}, "win10",
-            {"system": r"10\.0"},
-            OFFERED, OFFERED, SOFTPIPE, PIXEL_FORMAT_COMPOSITED, CLEARTYPE_QUALITY),
+            {"system": r"10\.0", "renderer": r"llvmpipe.*"},
+            OFFERED, LLVMPIPE_ANISOTROPY, "softpipe", PIXEL_FORMAT_COMPOSITED, CLEARTYPE_QUALITY),
 )}
 
 

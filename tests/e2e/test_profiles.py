@@ -16,8 +16,8 @@ import unittest
 from demo_driver import CLEAR_COLOUR, WINE_RUN, Screenshot, near, probe
 from demo_harness import DemoTestCase
 from overlay_reader import GlyphTable, StatusReader
-from profiles import PROFILES, expected, offered_anisotropy, offered_multisample
-from profiles import PIXEL_FORMAT_WINDOW_OPENGL
+from profiles import (PIXEL_FORMAT_WINDOW_OPENGL, PROFILES, expected, offered_anisotropy,
+                      offered_multisample)
 from wine_trace import TRACE_CHANNELS, TraceFacts
 
 # The overlay font's request at the prefix's 96 dpi: 10 points.
@@ -41,16 +41,7 @@ def set_wine_version(version):
 
 def driver_facts(environment):
     """What win-probe reads of the driver in `environment`."""
-    saved = {name: os.environ.get(name) for name in environment}
-    os.environ.update(environment)
-    try:
-        code, facts = probe("driver")
-    finally:
-        for name, value in saved.items():
-            if value is None:
-                del os.environ[name]
-            else:
-                os.environ[name] = value
+    code, facts = probe("driver", environment=environment)
     assert code == 0, "win-probe driver failed: %s" % facts
     return facts
 
@@ -163,8 +154,10 @@ class Profile(DemoTestCase):
     def test_traced_run_shows_the_choices(self):
         if SMOKE:
             self.skipTest("smoke checks only")
-        environment = dict(ROW.environment, **ROW.trace_environment)
-        facts = driver_facts(environment) if ROW.trace_environment else self.facts
+        # A row may trace on another row's driver; the colour map's level is then that row's.
+        driver = PROFILES[ROW.traced_on] if ROW.traced_on else ROW
+        environment = dict(ROW.environment, **driver.environment)
+        facts = driver_facts(environment) if ROW.traced_on else self.facts
         run = self.launch(environment=dict(environment, WINEDEBUG=TRACE_CHANNELS))
         self.assertIsNotNone(run.wait_for_window(), "the main window did not appear; output:\n"
                              + run.log()[-4000:])
@@ -182,7 +175,7 @@ class Profile(DemoTestCase):
                          "the overlay font's quality")
 
         # The colour map gets the anisotropy level the status shows, and no call at all at 1.
-        level = expected(ROW.anisotropy, offered_anisotropy(facts))
+        level = expected(driver.anisotropy, offered_anisotropy(facts))
         self.assertEqual(trace.colour_maps, 1, "one mipmapped texture, the colour map")
         self.assertEqual(trace.colour_map_anisotropy, level if level > 1 else None,
                          "the colour map's anisotropy parameter")

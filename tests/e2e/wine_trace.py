@@ -20,7 +20,7 @@ PARAMETER = re.compile(r":trace:opengl:glTexParameter\w* target (\d+), pname (\d
                        r"([-0-9.]+)")
 CHOOSE = re.compile(r":trace:opengl:wglChoosePixelFormat (\w+) \w+: size \d+ version \d+ "
                     r"flags (\d+)")
-SET = re.compile(r":trace:opengl:wglSetPixelFormat hdc (\w+), ipfd (\d+)")
+SET = re.compile(r":trace:opengl:wglSetPixelFormat hdc (\w+), ipfd \d+")
 FONT = re.compile(r":trace:font:NtGdiHfontCreate \((-?\d+) (-?\d+) (-?\d+) (-?\d+) (\d+) (\d+) "
                   r"(\d+) (\d+) (\d+)\) L\"([^\"]*)\"")
 
@@ -49,7 +49,7 @@ class TraceFacts:
                 continue
             match = SET.search(line)
             if match:
-                sets.append((match.group(1), int(match.group(2))))
+                sets.append(match.group(1))
                 continue
             match = FONT.search(line)
             if match:
@@ -64,9 +64,7 @@ class TraceFacts:
                                       if len(maps) == 1 else None)
         # The main window's format is the last one set; the hidden window of the multisample
         # search gets its own first, on a device context of its own.
-        self.pixel_formats_set = len(sets)
-        self.main_context = sets[-1][0] if sets else None
-        self.main_pixel_format = sets[-1][1] if sets else None
+        self.main_context = sets[-1] if sets else None
         self.main_requests = [flags for dc, flags in choices if dc == self.main_context]
         self.other_requests = [flags for dc, flags in choices if dc != self.main_context]
 
