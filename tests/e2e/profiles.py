@@ -55,7 +55,7 @@ PROFILES = {row.name: row for row in (
             OFFERED, LLVMPIPE_ANISOTROPY, None, None, CLEARTYPE_QUALITY),
     Profile("gl20-glsl110",
             {"MESA_GL_VERSION_OVERRIDE": "2.0", "MESA_GLSL_VERSION_OVERRIDE": "110"}, None,
-            {"version": r"2\.0 .*", "glsl": r"110(,.*)?", "renderer": r"llvmpipe.*"},
+            {"version": r"2\.0 .*", "glsl": "110", "renderer": r"llvmpipe.*"},
             OFFERED, LLVMPIPE_ANISOTROPY, None, None, CLEARTYPE_QUALITY),
     Profile("no-anisotropy",
             {"MESA_EXTENSION_OVERRIDE": "-GL_EXT_texture_filter_anisotropic"}, None,

@@ -70,8 +70,8 @@ class Profile(DemoTestCase):
         """The middle of the window, where only the cube is, shows no clear colour anywhere."""
         left, top, right, bottom = client
         cx, cy = (left + right) // 2, (top + bottom) // 2
-        uncovered = [(x, y) for x in range(cx - 60, cx + 61, 15) for y in range(cy - 60, cy + 61, 15)
-                     if near(shot.pixel(x, y), CLEAR_COLOUR, CLEAR_TOLERANCE)]
+        points = [(x, y) for x in range(cx - 60, cx + 61, 15) for y in range(cy - 60, cy + 61, 15)]
+        uncovered = [p for p in points if near(shot.pixel(*p), CLEAR_COLOUR, CLEAR_TOLERANCE)]
         self.assertEqual(uncovered, [], "no cube drawn with " + what)
 
     def assertNothingWritten(self, run):

@@ -18,10 +18,11 @@
 //                                       into a glyph grid as the program does, and prints each
 //                                       character's cell: its width and its pixels' grey values
 //   win-probe driver                    prints what the OpenGL driver of this environment offers:
-//                                       its version strings, the anisotropic filtering limit, the
-//                                       sample counts it grants a multisampled window format, and
-//                                       the system version (as told to a program
-//                                       with the demo's manifest, which the probe carries)
+//                                       its version and renderer strings, the GLSL versions it
+//                                       links, the anisotropic filtering limit and the sample
+//                                       counts it grants a multisampled window format; and the
+//                                       system version told to a program with the demo's
+//                                       manifest, which the probe carries
 //
 // Properties are printed one per line as key=value; texts escape line feeds as \n. Rectangles are
 // left,top,right,bottom on the screen.
@@ -335,47 +336,68 @@ int printGlyphs(int lfHeight, int quality) {
 using PfnChoosePixelFormatARB = BOOL(WINAPI*)(HDC, const int*, const FLOAT*, UINT, int*, UINT*);
 constexpr GLenum MAX_TEXTURE_MAX_ANISOTROPY = 0x84FF;
 constexpr GLenum FRAGMENT_SHADER = 0x8B30;
-constexpr GLenum COMPILE_STATUS = 0x8B81;
+constexpr GLenum VERTEX_SHADER = 0x8B31;
+constexpr GLenum LINK_STATUS = 0x8B82;
 
 template <typename Function>
 Function glFunction(const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(wglGetProcAddress(name)));
 }
 
-// The GLSL versions among 1.10, 1.20 and 1.30 in which the driver compiles a fragment shader,
-// comma-separated. NOTE: with its version overridden to 1.10, Mesa 22.3 gives no shading
-// language version string at all, so what it accepts is asked of the compiler itself.
-std::string glslVersionsCompiled() {
+// The GLSL versions among 1.10, 1.20 and 1.30 in which the driver compiles and links a program
+// of a vertex and a fragment shader, comma-separated. NOTE: with its version overridden to 1.10,
+// Mesa 22.3 gives no shading language version string at all, and it compiles a shader declaring
+// a newer version but refuses to link it, so only a link tells.
+std::string glslVersionsLinked() {
     using GLchar = char;
     const auto createShader = glFunction<GLuint(APIENTRY*)(GLenum)>("glCreateShader");
     const auto shaderSource =
         glFunction<void(APIENTRY*)(GLuint, GLsizei, const GLchar* const*, const GLint*)>(
             "glShaderSource");
     const auto compileShader = glFunction<void(APIENTRY*)(GLuint)>("glCompileShader");
-    const auto getShaderiv = glFunction<void(APIENTRY*)(GLuint, GLenum, GLint*)>("glGetShaderiv");
     const auto deleteShader = glFunction<void(APIENTRY*)(GLuint)>("glDeleteShader");
-    if (!createShader || !shaderSource || !compileShader || !getShaderiv || !deleteShader) {
+    const auto createProgram = glFunction<GLuint(APIENTRY*)()>("glCreateProgram");
+    const auto attachShader = glFunction<void(APIENTRY*)(GLuint, GLuint)>("glAttachShader");
+    const auto linkProgram = glFunction<void(APIENTRY*)(GLuint)>("glLinkProgram");
+    const auto getProgramiv = glFunction<void(APIENTRY*)(GLuint, GLenum, GLint*)>("glGetProgramiv");
+    const auto deleteProgram = glFunction<void(APIENTRY*)(GLuint)>("glDeleteProgram");
+    if (!createShader || !shaderSource || !compileShader || !deleteShader || !createProgram ||
+        !attachShader || !linkProgram || !getProgramiv || !deleteProgram) {
         return "";
     }
-    std::string compiled;
-    for (const char* version : {"110", "120", "130"}) {
-        const std::string source =
-            std::string("#version ") + version + "\nvoid main() { gl_FragColor = vec4(1.0); }\n";
-        const GLchar* text = source.c_str();
-        const GLuint shader = createShader(FRAGMENT_SHADER);
-        if (shader == 0) {
-            continue;
+    const auto shaderOf = [&](GLenum type, const std::string& source) {
+        const GLuint shader = createShader(type);
+        if (shader != 0) {
+            const GLchar* text = source.c_str();
+            shaderSource(shader, 1, &text, nullptr);
+            compileShader(shader);
         }
-        shaderSource(shader, 1, &text, nullptr);
-        compileShader(shader);
+        return shader;
+    };
+    std::string linked;
+    for (const char* version : {"110", "120", "130"}) {
+        const std::string declaration = std::string("#version ") + version + "\n";
+        const GLuint vertex =
+            shaderOf(VERTEX_SHADER, declaration + "void main() { gl_Position = gl_Vertex; }\n");
+        const GLuint fragment =
+            shaderOf(FRAGMENT_SHADER, declaration + "void main() { gl_FragColor = vec4(1.0); }\n");
+        const GLuint program = createProgram();
         GLint status = 0;
-        getShaderiv(shader, COMPILE_STATUS, &status);
-        deleteShader(shader);
+        if (vertex != 0 && fragment != 0 && program != 0) {
+            attachShader(program, vertex);
+            attachShader(program, fragment);
+            linkProgram(program);
+            getProgramiv(program, LINK_STATUS, &status);
+        }
+        // Deleting 0 is ignored, and attached shaders go with their program.
+        deleteProgram(program);
+        deleteShader(vertex);
+        deleteShader(fragment);
         if (status) {
-            compiled += (compiled.empty() ? "" : ",") + std::string(version);
+            linked += (linked.empty() ? "" : ",") + std::string(version);
         }
     }
-    return compiled;
+    return linked;
 }
 
 const char* glText(GLenum name) {
@@ -387,7 +409,7 @@ const char* glText(GLenum name) {
 // own answers are read from its window, and these are what it should have found.
 void printDriverOffer(HDC dc) {
     std::printf("version=%s\n", escaped(glText(GL_VERSION)).c_str());
-    std::printf("glsl=%s\n", glslVersionsCompiled().c_str());
+    std::printf("glsl=%s\n", glslVersionsLinked().c_str());
     std::printf("renderer=%s\n", escaped(glText(GL_RENDERER)).c_str());
     // Whole names: the extension string is a list of names separated by spaces.
     const std::string extensions = std::string(" ") + glText(GL_EXTENSIONS) + " ";
