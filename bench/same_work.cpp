@@ -25,6 +25,7 @@
 #include "reference_window.h"
 #include "scene/cube.h"
 #include "scene/demo_state.h"
+#include "scene/overlay_look.h"
 #include "scene/win32/scene.h"
 #include "shaders/win32/shader_program.h"
 
@@ -122,7 +123,7 @@ struct Scene {
 
 Scene createScene(const Options& options) {
     Scene scene;
-    if (!font.create("Arial", 10)) {
+    if (!font.create(OVERLAY_FONT_FACE, OVERLAY_FONT_POINT_SIZE)) {
         throw StartupError("Failed to create font.");
     }
     if (options.untextured) {
@@ -219,14 +220,13 @@ void drawText(const char* text) {
     glBindBuffer(GL_ARRAY_BUFFER, font.vertexBuffer);
     auto* vertex = static_cast<TextVertex*>(glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY));
     GLsizei quads = 0;
-    const TextColor yellow = {1.0f, 1.0f, 0.0f, 1.0f};
     TextPen pen = penAt(1, 1);
     for (const char* c = text; *c && vertex && quads < QUADS_PER_BATCH; ++c) {
         const PlacedGlyph placed =
             advancePen(pen, static_cast<unsigned char>(*c), font.glyphs, font.cellHeight);
         if (placed.visible) {
             vertex = writeGlyphQuad(vertex, placed.x, placed.y, font.glyphs[placed.ch - CHAR_FIRST],
-                                    font.charHeight, yellow);
+                                    font.charHeight, OVERLAY_TEXT_COLOR);
             ++quads;
         }
     }

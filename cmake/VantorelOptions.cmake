@@ -17,6 +17,9 @@ if(WIN32)
     if(MINGW)
         # A clean Windows has no MinGW runtime DLLs, so everything is linked in.
         add_link_options(-static -static-libgcc -static-libstdc++)
+        # Windows XP x64 (5.2) is the oldest system the program starts on: the loader refuses an
+        # image whose header asks for a later subsystem. GNU ld writes 5.2 by default, lld 6.0.
+        add_link_options(-Wl,--major-subsystem-version,5,--minor-subsystem-version,2)
     endif()
 endif()
 

@@ -1,7 +1,12 @@
 #pragma once
-// How much text a message box may hold: a box taller than the screen has its caption and its OK
-// button off-screen, and a compile log can run to thousands of lines.
+// How much text a message box may hold. A box taller or wider than the screen has its caption or
+// its OK button off-screen, and a compile log can run to thousands of lines. A box wraps each
+// line at the width it gives its text, so one long line can fill many screen lines, and a word
+// wider than that width cannot wrap and widens the box instead. A box also shows only the text's
+// length modulo 65,536 characters, silently.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 // What the screen leaves for a message box's text, in pixels.
@@ -20,15 +25,45 @@ constexpr int MESSAGE_BOX_RESERVED_LINES = 8;
 // the reason and the count of the lines left out.
 constexpr int MESSAGE_BOX_MIN_LINES = 4;
 
-// The most lines of text a message box shows with its whole frame inside the work area, never
-// fewer than MESSAGE_BOX_MIN_LINES.
+// The most characters a fitted text has: a quarter of what a box can show at all, so no box
+// ever loses the end of it. Only a text of characters narrower than any font has comes near it.
+constexpr std::size_t MESSAGE_BOX_MAX_CHARACTERS = 16384;
+
+// The most screen lines of text a message box shows with its whole frame inside the work area,
+// never fewer than MESSAGE_BOX_MIN_LINES.
 int messageBoxLineLimit(const MessageBoxMetrics& metrics);
 
 // The number of lines of `text`, separated by line feeds; a final line feed ends the last line
 // rather than starting an empty one.
 int countLines(const std::string& text);
 
-// `text` unchanged when it has at most `maxLines` lines (at least 1); otherwise its first
-// maxLines - 1 lines, each with its line feed, and a last line "(N more lines)" with the number
-// of lines left out.
-std::string fitTextToLines(const std::string& text, int maxLines);
+// One line of text (no line feed in it) as the box lays it out: the number of screen lines it
+// wraps to (at least 1, an empty line included) and the width of the widest of them, in pixels.
+struct WrappedLine {
+    int width;
+    int screenLines;
+};
+
+// Measures one line as the box wraps it; the platform measures with the box's font and width.
+using WrappedLineMeasure = std::function<WrappedLine(const std::string& line)>;
+
+// `line` wrapped at word breaks (spaces) to screen lines of at most `columns` characters, as a
+// box lays it out in a font whose characters are all one column wide; a word longer than that
+// takes a screen line of its own and widens it. Widths are in columns.
+WrappedLine wrapInColumns(const std::string& line, int columns);
+
+// What a box on this screen may hold: screen lines, the width of its text in pixels, and
+// characters.
+struct MessageBoxRoom {
+    int screenLines;
+    int width;
+    std::size_t characters;
+};
+
+// `text` unchanged when all its lines, wrapped as `measure` says, fit `room`. Otherwise its first
+// lines, as many as fit with a last line "(N more lines)" counting the lines left out. A line too
+// wide for the room (a word that cannot wrap), or one that would take more screen lines than are
+// left, keeps the longest start that fits, followed by "... (N more characters)"; a line of which
+// nothing fits is left out with the rest. Line ends ("\n" or "\r\n") are kept as they were.
+std::string fitTextToMessageBox(const std::string& text, const MessageBoxRoom& room,
+                                const WrappedLineMeasure& measure);

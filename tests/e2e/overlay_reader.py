@@ -1,15 +1,13 @@
 """Reads the overlay's text lines off a screenshot.
 
 The program draws each character as a quad at whole pixels, copying its cell of the font atlas
-with nearest filtering and blending yellow over the frame by the cell's grey values. So a line of
+with nearest filtering and blending the text colour over the frame by the cell's grey values. So a line of
 known text has one exact picture: win-probe draws the same font request into the same glyph grid
 in the program's prefix, and from its cells this module composes what a line must look like and
 compares it with the screen, pixel by pixel within a small tolerance for the blend's rounding.
 """
 
-from demo_driver import CLEAR_COLOUR, is_yellow, near, probe
-
-YELLOW = (255, 255, 0)
+from demo_driver import CLEAR_COLOUR, OVERLAY_COLOUR, is_overlay_text, near, probe
 # Where the program starts its text in the client area, and how far right the background behind
 # a line is the clear colour: further right the cube may be behind the longer lines.
 TEXT_ORIGIN = (1, 1)
@@ -25,7 +23,7 @@ def luminance(blue, green, red):
 
 
 def blend(alpha, background=CLEAR_COLOUR):
-    return tuple(round((c * alpha + b * (255 - alpha)) / 255) for c, b in zip(YELLOW, background))
+    return tuple(round((c * alpha + b * (255 - alpha)) / 255) for c, b in zip(OVERLAY_COLOUR, background))
 
 
 class GlyphTable:
@@ -51,7 +49,8 @@ class GlyphTable:
     def glyph_at(self, shot, x, y, character, clear_right):
         """Whether `character`'s cell is on the screen with its top-left corner at (x, y). Left
         of `clear_right` every pixel must be the blend over the clear colour; right of it, where
-        the background is not known, the opaque pixels must be yellow and the empty ones not."""
+        the background is not known, the opaque pixels must be the text colour and the empty ones
+        not text."""
         width, alphas = self.glyphs[character]
         for row in range(self.cell_height):
             for column in range(width):
@@ -60,9 +59,9 @@ class GlyphTable:
                 if x + column < clear_right:
                     if not near(pixel, blend(alpha), TOLERANCE):
                         return False
-                elif alpha >= OPAQUE and not near(pixel, YELLOW, TOLERANCE):
+                elif alpha >= OPAQUE and not near(pixel, OVERLAY_COLOUR, TOLERANCE):
                     return False
-                elif alpha == 0 and is_yellow(pixel):
+                elif alpha == 0 and is_overlay_text(pixel):
                     return False
         return True
 

@@ -11,13 +11,21 @@ import os
 import subprocess
 import unittest
 
-from demo_driver import MAIN_CLASS, SCREEN, WINE_RUN, Screenshot, is_yellow, probe
+from demo_driver import (MAIN_CLASS, OVERLAY_FONT_POINT_SIZE, SCREEN, WINE_RUN, Screenshot,
+                         is_overlay_text, probe)
 from demo_harness import DemoTestCase
 
 DPI = 144
-# The overlay font's request: 10 points at DPI and at the usual 96 dpi.
-LF_HEIGHT = -20
-LF_HEIGHT_96 = -13
+
+
+def lf_height(dpi):
+    """The overlay font's request at `dpi`: its point size in pixels, rounded as MulDiv rounds,
+    negative to ask for the character height."""
+    return -((OVERLAY_FONT_POINT_SIZE * dpi * 2 + 72) // 144)
+
+
+LF_HEIGHT = lf_height(DPI)
+LF_HEIGHT_96 = lf_height(96)
 
 
 def set_log_pixels(dpi):
@@ -45,7 +53,7 @@ def text_line_tops(shot, client):
     tops = []
     inside = False
     for y in range(top, bottom):
-        yellow = any(is_yellow(shot.pixel(x, y)) for x in columns)
+        yellow = any(is_overlay_text(shot.pixel(x, y)) for x in columns)
         if yellow and not inside:
             tops.append(y)
         inside = yellow

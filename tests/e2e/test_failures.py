@@ -41,6 +41,44 @@ def shader_with_undeclared_names(count):
             "[frag]\nvoid main() {\n" + uses + "    gl_FragColor = vec4(1.0);\n}\n").encode()
 
 
+def shader_using(names):
+    """A shader file whose fragment shader uses each of `names` undeclared; the compiler logs
+    "0:LINE(COLUMN): error: `NAME' undeclared" for each."""
+    uses = "".join("    float v%d = %s;\n" % (i, name) for i, name in enumerate(names))
+    return ("[vert]\nvoid main() { gl_Position = ftransform(); }\n"
+            "[frag]\nvoid main() {\n" + uses + "    gl_FragColor = vec4(1.0);\n}\n").encode()
+
+
+def shader_with_errors(texts):
+    """A shader file whose fragment shader has an #error directive for each of `texts`; the
+    preprocessor logs "0:LINE(1): preprocessor error: #error TEXT" for each."""
+    directives = "".join("#error %s\n" % text for text in texts)
+    return ("[vert]\nvoid main() { gl_Position = ftransform(); }\n"
+            "[frag]\n" + directives + "void main() { gl_FragColor = vec4(1.0); }\n").encode()
+
+
+def words(first, length):
+    """Distinct words, "w00000 w00001 ...", from number `first` on, `length` characters long."""
+    text = ""
+    number = first
+    while len(text) < length:
+        text += "w%05d " % number
+        number += 1
+    return text[:length].strip()
+
+
+def ordinary_errors(count):
+    """A shader file with `count` ordinary compile errors of about 84 characters each, "0:LINE(11):
+    error: initializer of type vec3 cannot be assigned to variable of type float"."""
+    return ("[vert]\nvoid main() { gl_Position = ftransform(); }\n"
+            "[frag]\nvoid main() {\n" + "".join("float v%d = vec3(1.0);\n" % i
+                                                for i in range(count))
+            + "    gl_FragColor = vec4(1.0);\n}\n").encode()
+
+
+ORDINARY_ERROR = "error: initializer of type vec3 cannot be assigned to variable of type float"
+
+
 def undeclared_names_in(text):
     return [int(number) for number in re.findall(r"`missing(\d+)' undeclared", text)]
 
@@ -102,30 +140,80 @@ class StartupFailures(DemoTestCase):
         self.assertIn("undeclaredThing", log)  # the compiler's own words
 
 
+def lines_of(text):
+    """Lines separated by line feeds, a final line feed ending the last line."""
+    return text[:-1].split("\n") if text.endswith("\n") else text.split("\n")
+
+
+# Short lines, words too wide for a box, alone and among others, and lines too long for it.
+MIXED = ["short", "e" * 3000, "short too",
+         words(1000, 300) + " " + "f" * 400 + " " + words(2000, 300), "and short",
+         words(0, 2000), words(3000, 5000)]
+
+# Logs whose lines a box wraps to many screen lines, or cannot wrap at all, each with the texts
+# its whole log holds and how often. Every one of them made a box larger than the screen, or one
+# that lost the end of its text, when only line feeds were counted.
+LONG_LINE_LOGS = (
+    # A box wraps an error of 84 characters to two or three screen lines: 30 of them made a box
+    # from y -30 to 799, 50 one to y 1039.
+    ("30 ordinary compile errors", ordinary_errors(30), [(ORDINARY_ERROR, 30)]),
+    ("50 ordinary compile errors", ordinary_errors(50), [(ORDINARY_ERROR, 50)]),
+    # Three of these made a box 1,585 pixels tall.
+    ("2,000-character lines with spaces",
+     shader_with_errors([words(0, 2000), words(1000, 2000), words(2000, 2000)]),
+     [(words(0, 2000), 1), (words(1000, 2000), 1), (words(2000, 2000), 1)]),
+    # A word cannot wrap: a box 5,000 to 6,000 pixels wide.
+    ("2,000-character lines without spaces",
+     shader_using(["a" * 2000, "b" * 2000, "c" * 2000]),
+     [("`" + "a" * 2000 + "'", 1), ("`" + "b" * 2000 + "'", 1), ("`" + "c" * 2000 + "'", 1)]),
+    ("one line of 20,000 characters", shader_using(["d" * 20000]), [("`" + "d" * 20000 + "'", 1)]),
+    # Past 65,535 characters a box shows the text's length modulo 65,536.
+    ("a log of over 65,536 characters",
+     shader_with_errors([words(0, 25000), words(5000, 25000), words(10000, 25000)]),
+     [(words(0, 25000), 1), (words(5000, 25000), 1), (words(10000, 25000), 1)]),
+    ("a mix of long and short lines", shader_with_errors(MIXED),
+     [("#error " + text + "\n", 1) for text in MIXED]),
+)
+
+
 class LongCompileLogs(DemoTestCase):
-    """A compile log too long for the screen: the box shows what fits, the whole text goes to
-    standard error."""
+    """A compile log too long for the screen, or with lines too long for it: the box shows what
+    fits, the whole text goes to standard error."""
 
     def box_for(self, errors):
-        """Starts the demo with a point-light shader that logs `errors` lines and checks the
-        box it shows: inside the screen, with an OK button that a click reaches and that ends
-        the program with 0. Returns the box's text and the program's output."""
-        run = self.launch(write("fragment_lighting_point.glsl",
-                                shader_with_undeclared_names(errors)))
-        code, box = probe("msgbox-open", WAIT_SECONDS * 1000)
-        self.assertEqual(code, 0, "no message box; output:\n" + run.log())
-        left, top, right, bottom = rect(box["frame"])
-        self.assertGreaterEqual(left, 0, box["frame"])
-        self.assertGreaterEqual(top, 0, box["frame"])
-        self.assertLessEqual(right, SCREEN[0], box["frame"])
-        self.assertLessEqual(bottom, SCREEN[1], box["frame"])
-        ok_left, ok_top, ok_right, ok_bottom = rect(box["ok"])
-        self.assertTrue(left <= ok_left < ok_right <= right and top <= ok_top < ok_bottom <= bottom,
-                        box["ok"])
-        subprocess.run(["xdotool", "mousemove", str((ok_left + ok_right) // 2),
-                        str((ok_top + ok_bottom) // 2), "click", "1"], check=True, timeout=60)
-        self.assertEqual(run.wait_exit(), 0, "clicking OK did not end the program")
-        self.assertCleanLog(run)
+        """The box for a point-light shader that logs `errors` lines; see box_for_shader."""
+        return self.box_for_shader(shader_with_undeclared_names(errors))
+
+    def box_for_shader(self, shader):
+        """Starts the demo with `shader` as the point-light shader file and checks the box it
+        shows: inside the screen's work area, with an OK button that a click reaches and that
+        ends the program with 0. Returns the box's text, its properties and the program's
+        output."""
+        run = self.launch(write("fragment_lighting_point.glsl", shader))
+        try:
+            code, box = probe("msgbox-open", WAIT_SECONDS * 1000)
+            self.assertEqual(code, 0, "no message box; output:\n" + run.log())
+            left, top, right, bottom = rect(box["frame"])
+            work_left, work_top, work_right, work_bottom = rect(box["workarea"])
+            # No task bar on the test display: the work area is the screen.
+            self.assertEqual((work_right, work_bottom), SCREEN)
+            self.assertGreaterEqual(left, work_left, box["frame"])
+            self.assertGreaterEqual(top, work_top, box["frame"])
+            self.assertLessEqual(right, work_right, box["frame"])
+            self.assertLessEqual(bottom, work_bottom, box["frame"])
+            ok_left, ok_top, ok_right, ok_bottom = rect(box["ok"])
+            self.assertTrue(left <= ok_left < ok_right <= right
+                            and top <= ok_top < ok_bottom <= bottom, box["ok"])
+            subprocess.run(["xdotool", "mousemove", str((ok_left + ok_right) // 2),
+                            str((ok_top + ok_bottom) // 2), "click", "1"], check=True, timeout=60)
+            self.assertEqual(run.wait_exit(), 0, "clicking OK did not end the program")
+            self.assertCleanLog(run)
+        except BaseException:
+            # The rows of a table go on after a failed one: its box must not be the next
+            # row's.
+            probe("msgbox", 5000)
+            run.stop()
+            raise
         text = box["text"]
         self.assertTrue(text.startswith(PREFIX + POINT_SHADER_FAILED), text[:200])
         # Standard error is a text stream: the C library writes each line feed as CR LF.
@@ -175,6 +263,45 @@ class LongCompileLogs(DemoTestCase):
         text, _, output = self.box_for(20000)
         self.assertEqual(count_lines(text), limit)
         self.assert_cut(20000, text, output)
+
+    def assert_true_to(self, text, written):
+        """Each line of the box's text is the line of the written text in its place, whole or its
+        start followed by the count of the characters cut; a last line counts the lines left
+        out."""
+        shown = lines_of(text)
+        whole = lines_of(written)
+        more = re.fullmatch(r"\((\d+) more lines?\)", shown[-1])
+        if more and (len(shown) > len(whole) or shown[-1] != whole[len(shown) - 1]):
+            shown.pop()
+            self.assertEqual(len(shown) + int(more.group(1)), len(whole))
+        else:
+            self.assertEqual(len(shown), len(whole))
+        for line, original in zip(shown, whole):
+            if line == original:
+                continue
+            cut = re.fullmatch(r"(.*)\.\.\. \((\d+) more characters?\)", line, re.S)
+            self.assertIsNotNone(cut, line[-80:])
+            self.assertTrue(original.startswith(cut.group(1)), line[:80])
+            self.assertEqual(len(cut.group(1)) + int(cut.group(2)), len(original), line[-80:])
+
+    def test_each_log_gives_a_box_on_the_screen_and_writes_what_it_cuts(self):
+        for name, shader, pieces in LONG_LINE_LOGS:
+            with self.subTest(name):
+                text, box, output = self.box_for_shader(shader)
+                print("%s: box %s, OK %s, text %s, %d characters" % (
+                    name, box["frame"], box["ok"], box["textrect"], len(text)))
+                self.assertLess(len(text), 65536 // 2)
+                # None of these logs fits a box on this screen whole, so each is cut, and the
+                # whole text is written, with the line feed that ends what the program writes.
+                start = output.find(PREFIX)
+                self.assertGreaterEqual(start, 0, "the text is not on standard error")
+                written = output[start:]
+                self.assertTrue(written.endswith("\n"), written[-80:])
+                written = written[:-1]
+                for piece, times in pieces:
+                    self.assertEqual(written.count(piece), times, piece[:80])
+                self.assertNotEqual(text, written)
+                self.assert_true_to(text, written)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 
 import unittest
 
-from demo_driver import CLEAR_COLOUR, SCREEN, Screenshot, is_yellow, near, rect
+from demo_driver import CLEAR_COLOUR, SCREEN, Screenshot, is_overlay_text, near, rect
 from demo_harness import DemoTestCase
 
 # The status block below its first line (the frame rate, which changes by itself), left of the
@@ -28,10 +28,10 @@ class Keys(DemoTestCase):
         return shot.region(self.left, self.top + SETTINGS_ROWS[0], self.left + SETTINGS_WIDTH,
                            self.top + SETTINGS_ROWS[1])
 
-    def yellow_rows(self, shot):
+    def text_rows(self, shot):
         rows = []
         for y in range(self.top, self.top + 240):
-            if any(is_yellow(shot.pixel(x, y)) for x in range(self.left, self.left + 480)):
+            if any(is_overlay_text(shot.pixel(x, y)) for x in range(self.left, self.left + 480)):
                 rows.append(y - self.top)
         return rows
 
@@ -69,15 +69,15 @@ class Keys(DemoTestCase):
         self.assertEqual(self.settings(back), self.settings(start))
 
     def test_h_shows_and_hides_the_help_block(self):
-        status_rows = self.yellow_rows(Screenshot())
+        status_rows = self.text_rows(Screenshot())
         self.assertTrue(status_rows)
         self.run_.key("h")
         # Thirteen lines of help reach well below the eight of the status block.
         self.shot_when(self.run_,
-                       lambda shot: max(self.yellow_rows(shot)) > max(status_rows) + 60,
+                       lambda shot: max(self.text_rows(shot)) > max(status_rows) + 60,
                        "H did not show the help block")
         self.run_.key("H")
-        self.shot_when(self.run_, lambda shot: max(self.yellow_rows(shot)) == max(status_rows),
+        self.shot_when(self.run_, lambda shot: max(self.text_rows(shot)) == max(status_rows),
                        "H again did not bring the status block back")
 
     def test_t_switches_the_texture_off_and_on(self):

@@ -1,5 +1,6 @@
-"""The Windows package: cpack's zip holds exactly the program and its four data files, and the
-program started from an unpacked copy shows its window and ends with 0 on ESC."""
+"""The Windows package: cpack's zip holds exactly the program, its four data files and their
+SHA256SUMS, and the program started from an unpacked copy shows its window and ends with 0 on
+ESC. (test_package_bytes checks the zip's bytes.)"""
 
 import os
 import shutil
@@ -8,7 +9,6 @@ import tempfile
 import unittest
 import zipfile
 
-from demo_driver import DEMO_EXE
 from demo_harness import DemoTestCase
 
 CPACK = os.environ.get("VANTOREL_CPACK", "")
@@ -16,7 +16,7 @@ CPACK_CONFIG = os.environ.get("VANTOREL_CPACK_CONFIG", "")
 VERSION = os.environ.get("VANTOREL_VERSION", "")
 
 CONTENTS = {"vantorel-demo.exe", "color_map.tga", "fragment_lighting_dir.glsl",
-            "fragment_lighting_point.glsl", "fragment_lighting_spot.glsl"}
+            "fragment_lighting_point.glsl", "fragment_lighting_spot.glsl", "SHA256SUMS"}
 
 
 class Package(DemoTestCase):
@@ -36,10 +36,6 @@ class Package(DemoTestCase):
             unpacked = os.path.join(out, "unpacked")
             package.extractall(unpacked)
         folder = os.path.join(unpacked, name)
-        # The program as built, with the manifest, version information and icon it carries.
-        with open(os.path.join(folder, "vantorel-demo.exe"), "rb") as packed, \
-                open(DEMO_EXE, "rb") as built:
-            self.assertTrue(packed.read() == built.read(), "the zip holds another program")
         with open(os.path.join(folder, "color_map.tga"), "rb") as packed, \
                 open(os.path.join(os.environ["VANTOREL_DATA_DIR"], "color_map.tga"), "rb") as data:
             self.assertEqual(packed.read(), data.read())

@@ -13,15 +13,17 @@ import re
 import subprocess
 import unittest
 
-from demo_driver import CLEAR_COLOUR, WINE_RUN, Screenshot, near, probe
+from demo_driver import (CLEAR_COLOUR, OVERLAY_FONT_FACE, OVERLAY_FONT_POINT_SIZE, WINE_RUN,
+                         Screenshot, near, probe)
 from demo_harness import DemoTestCase
 from overlay_reader import GlyphTable, StatusReader
 from profiles import (PIXEL_FORMAT_WINDOW_OPENGL, PROFILES, expected, offered_anisotropy,
                       offered_multisample)
 from wine_trace import TRACE_CHANNELS, TraceFacts
 
-# The overlay font's request at the prefix's 96 dpi: 10 points.
-LF_HEIGHT = -13
+# The overlay font's request at the prefix's 96 dpi: the point size in pixels, rounded as MulDiv
+# rounds, negative for a character height.
+LF_HEIGHT = -((OVERLAY_FONT_POINT_SIZE * 96 * 2 + 72) // 144)
 CLEAR_TOLERANCE = 20
 # The light types in the order SPACE steps through them from the start, and whether ENTER must
 # change the picture: per-vertex lighting misses the point light's highlight and the spot's
@@ -171,7 +173,7 @@ class Profile(DemoTestCase):
         self.assertEqual(trace.main_requests, [] if ROW.main_pixel_format_flags is None
                          else [ROW.main_pixel_format_flags],
                          "the main window's ordinary pixel format request (dwFlags)")
-        self.assertEqual(trace.font_quality("Arial"), {ROW.font_quality},
+        self.assertEqual(trace.font_quality(OVERLAY_FONT_FACE), {ROW.font_quality},
                          "the overlay font's quality")
 
         # The colour map gets the anisotropy level the status shows, and no call at all at 1.

@@ -3,7 +3,7 @@
 import os
 import unittest
 
-from demo_driver import CLEAR_COLOUR, MAIN_CLASS, SCREEN, Screenshot, is_yellow, near, probe, rect
+from demo_driver import CLEAR_COLOUR, MAIN_CLASS, SCREEN, Screenshot, is_overlay_text, near, probe, rect
 from demo_harness import DemoTestCase
 
 
@@ -53,9 +53,9 @@ class StartUp(DemoTestCase):
         self.assertGreater(sum(centre), 120, centre)
         # Yellow status text from the top-left corner, and none of it far to the right.
         text = [shot.pixel(x, y) for y in range(top + 1, top + 20) for x in range(left + 1, left + 80)]
-        self.assertGreater(sum(1 for p in text if is_yellow(p)), 20)
+        self.assertGreater(sum(1 for p in text if is_overlay_text(p)), 20)
         far = [shot.pixel(x, y) for y in range(top, top + 130) for x in range(left + 400, right)]
-        self.assertFalse(any(is_yellow(p) for p in far))
+        self.assertFalse(any(is_overlay_text(p) for p in far))
         self.assertCleanLog(run)
 
     def test_only_the_main_thread_is_pinned_to_the_lowest_processor_of_the_process(self):

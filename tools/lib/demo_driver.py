@@ -7,6 +7,7 @@ VANTOREL_DEMO_EXE, VANTOREL_DATA_DIR, VANTOREL_WINE_RUN (the build tree's Wine r
 VANTOREL_WIN_PROBE.
 """
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -21,6 +22,31 @@ WIN_PROBE = os.environ.get("VANTOREL_WIN_PROBE", "")
 MAIN_CLASS = "GL2WindowClass"
 SCREEN = (1366, 768)
 CLEAR_COLOUR = (77, 128, 230)  # (0.3, 0.5, 0.9)
+
+OVERLAY_LOOK_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
+                                   "scene", "overlay_look.h")
+
+
+def read_overlay_look(path=OVERLAY_LOOK_HEADER):
+    """The overlay's font face, point size and colour (0 to 255 a channel), as the program's
+    header states them."""
+    with open(path, encoding="utf-8") as handle:
+        text = handle.read()
+
+    def value(name, pattern):
+        found = re.search(r"\b%s\b[^=]*=\s*%s\s*;" % (name, pattern), text)
+        if not found:
+            raise ValueError("%s: no %s" % (path, name))
+        return found.groups()
+
+    face, = value("OVERLAY_FONT_FACE", r'"([^"]*)"')
+    size, = value("OVERLAY_FONT_POINT_SIZE", r"(\d+)")
+    number = r"\s*([0-9.]+)f?\s*"
+    colour = value("OVERLAY_TEXT_COLOR", r"\{%s\}" % ",".join([number] * 4))
+    return face, int(size), tuple(round(float(c) * 255) for c in colour[:3])
+
+
+OVERLAY_FONT_FACE, OVERLAY_FONT_POINT_SIZE, OVERLAY_COLOUR = read_overlay_look()
 
 # How long any wait for the program polls before it gives up. Nothing here is expected to take
 # long; the limit is for a machine whose two processors are loaded several times over, where the
@@ -127,9 +153,12 @@ class Screenshot:
         os.unlink(path + ".ppm")
 
 
-def is_yellow(colour):
-    r, g, b = colour
-    return r >= 200 and g >= 200 and b <= 90
+def is_overlay_text(colour, overlay=None):
+    """Whether a pixel belongs to the overlay text's strokes. Their edges are blended with what
+    lies under them, so a channel the text has at full strength may fall by 55 levels, one it
+    has less of may rise by 90."""
+    return all(abs(c - o) <= (55 if o == 255 else 90)
+               for c, o in zip(colour, overlay or OVERLAY_COLOUR))
 
 
 def near(colour, expected, tolerance=3):
@@ -140,7 +169,7 @@ def help_shown(shot, client):
     """Whether the help block is on the screen: its last lines reach rows that the eight lines
     of the status block never do, at the left edge where the cube never is."""
     left, top, _, _ = client
-    return any(is_yellow(shot.pixel(x, y)) for y in range(top + 150, top + 200)
+    return any(is_overlay_text(shot.pixel(x, y)) for y in range(top + 150, top + 200)
                for x in range(left + 1, left + 100))
 
 
@@ -201,7 +230,7 @@ class DemoRun:
         left, top, right, bottom = self.client()
         return (near(shot.pixel(right - 3, top + 2), CLEAR_COLOUR)
                 and near(shot.pixel(right - 3, bottom - 3), CLEAR_COLOUR)
-                and any(is_yellow(shot.pixel(x, y)) for y in range(top + 1, top + 20)
+                and any(is_overlay_text(shot.pixel(x, y)) for y in range(top + 1, top + 20)
                         for x in range(left + 1, left + 80)))
 
     def client(self):

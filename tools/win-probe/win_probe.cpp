@@ -4,8 +4,9 @@
 //
 //   win-probe window CLASS TIMEOUT_MS   waits for a visible window of CLASS; prints its properties
 //   win-probe nowindow CLASS            succeeds when no window of CLASS exists
-//   win-probe msgbox TIMEOUT_MS [CLASS] waits for a message box; prints it (and whether a visible
-//                                       window of CLASS exists meanwhile) and presses OK
+//   win-probe msgbox TIMEOUT_MS [CLASS] waits for a message box; prints it (its text, its frame,
+//                                       its OK button, its text's rect, the work area, and whether
+//                                       a visible window of CLASS exists meanwhile) and presses OK
 //   win-probe msgbox-open TIMEOUT_MS    the same, but leaves the box open for the test to close
 //   win-probe close CLASS               sends the window the close-box command (SC_CLOSE)
 //   win-probe focus SECONDS             shows a window of its own that takes the activation, until
@@ -29,6 +30,7 @@
 
 #include "font/font_atlas_layout.h"
 #include "gl/multisample_search.h"
+#include "scene/overlay_look.h"
 
 #include <windows.h>
 
@@ -102,6 +104,12 @@ int printWindow(const char* className, DWORD timeoutMs) {
     return 0;
 }
 
+void printRect(const char* key, HWND window) {
+    RECT bounds = {};
+    GetWindowRect(window, &bounds);
+    std::printf("%s=%ld,%ld,%ld,%ld\n", key, bounds.left, bounds.top, bounds.right, bounds.bottom);
+}
+
 struct BoxSearch {
     HWND found;
 };
@@ -133,18 +141,23 @@ int answerMessageBox(DWORD timeoutMs, const char* alsoLookFor, bool pressOk) {
     }
     char caption[256] = {};
     GetWindowTextA(search.found, caption, sizeof caption);
-    char text[8192] = {};
-    GetDlgItemTextA(search.found, 0xFFFF, text, sizeof text);
+    // The whole text, however long: a box holds up to 65,535 characters.
+    const HWND textControl = GetDlgItem(search.found, 0xFFFF);
+    std::string text(static_cast<std::string::size_type>(GetWindowTextLengthA(textControl)) + 1,
+                     '\0');
+    text.resize(static_cast<std::string::size_type>(
+        GetWindowTextA(textControl, &text[0], static_cast<int>(text.size()))));
     std::printf("found=1\n");
     std::printf("caption=%s\n", escaped(caption).c_str());
-    std::printf("text=%s\n", escaped(text).c_str());
+    std::printf("text=%s\n", escaped(text.c_str()).c_str());
     std::printf("owner=%d\n", GetWindow(search.found, GW_OWNER) != nullptr ? 1 : 0);
-    RECT frame = {};
-    GetWindowRect(search.found, &frame);
-    std::printf("frame=%ld,%ld,%ld,%ld\n", frame.left, frame.top, frame.right, frame.bottom);
-    RECT ok = {};
-    GetWindowRect(GetDlgItem(search.found, IDOK), &ok);
-    std::printf("ok=%ld,%ld,%ld,%ld\n", ok.left, ok.top, ok.right, ok.bottom);
+    printRect("frame", search.found);
+    printRect("ok", GetDlgItem(search.found, IDOK));
+    printRect("textrect", textControl);
+    RECT workArea = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+    std::printf("workarea=%ld,%ld,%ld,%ld\n", workArea.left, workArea.top, workArea.right,
+                workArea.bottom);
     if (alsoLookFor) {
         HWND other = FindWindowA(alsoLookFor, nullptr);
         std::printf("classvisible=%d\n", other && IsWindowVisible(other) ? 1 : 0);
@@ -223,7 +236,7 @@ int printDpi(const char* className) {
 
 int printFontCell(int lfHeight) {
     LOGFONTA logFont;
-    fillFontRequest(logFont, "Arial", lfHeight, CLEARTYPE_FONT_QUALITY);
+    fillFontRequest(logFont, OVERLAY_FONT_FACE, lfHeight, CLEARTYPE_FONT_QUALITY);
     const HFONT font = CreateFontIndirectA(&logFont);
     const HDC screen = GetDC(nullptr);
     if (!font || !screen) {
@@ -251,7 +264,7 @@ int printFontCell(int lfHeight) {
 // program's text shows of it, overhangs of a neighbour included, so the grid is drawn whole.
 int printGlyphs(int lfHeight, int quality) {
     LOGFONTA logFont;
-    fillFontRequest(logFont, "Arial", lfHeight, static_cast<std::uint8_t>(quality));
+    fillFontRequest(logFont, OVERLAY_FONT_FACE, lfHeight, static_cast<std::uint8_t>(quality));
     const HFONT font = CreateFontIndirectA(&logFont);
     const HDC memory = CreateCompatibleDC(nullptr);
     if (!font || !memory) {

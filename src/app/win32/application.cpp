@@ -2,7 +2,7 @@
 
 #include "app/frame_clock.h"
 #include "app/frame_rate_counter.h"
-#include "app/message_box_text.h"
+#include "app/win32/message_box_text.h"
 #include "app/win32/window_procedure.h"
 #include "app/window_commands.h"
 #include "base/startup_error.h"
@@ -32,52 +32,13 @@ constexpr DWORD MAIN_WINDOW_STYLE =
 FrameClock frameClock;
 FrameRateCounter frameRateCounter;
 
-// The line height of the font message boxes use, or 0 when it cannot be read.
-int messageFontLineHeight() {
-    NONCLIENTMETRICSA nonClient = {};
-    nonClient.cbSize = sizeof nonClient;
-    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof nonClient, &nonClient, 0)) {
-        return 0;
-    }
-    HFONT font = CreateFontIndirectA(&nonClient.lfMessageFont);
-    if (!font) {
-        return 0;
-    }
-    int lineHeight = 0;
-    HDC screen = GetDC(nullptr);
-    if (screen) {
-        const HGDIOBJ previous = SelectObject(screen, font);
-        TEXTMETRICA metrics = {};
-        if (GetTextMetricsA(screen, &metrics)) {
-            lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
-        }
-        SelectObject(screen, previous);
-        ReleaseDC(nullptr, screen);
-    }
-    DeleteObject(font);
-    return lineHeight;
-}
-
-// The room a message box has on this screen with the system's message font.
-MessageBoxMetrics measureMessageBox() {
-    MessageBoxMetrics metrics = {};
-    RECT workArea = {};
-    metrics.workAreaHeight = SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0)
-                                 ? workArea.bottom - workArea.top
-                                 : GetSystemMetrics(SM_CYSCREEN);
-    metrics.captionHeight = GetSystemMetrics(SM_CYCAPTION);
-    metrics.frameHeight = GetSystemMetrics(SM_CYFIXEDFRAME);
-    metrics.lineHeight = messageFontLineHeight();
-    return metrics;
-}
-
 void showStartupFailure(const char* reason) {
     std::string text = "Application initialization failed!\n\n";
     text += reason;
-    // NOTE: a box taller than the screen puts its caption and OK button off-screen (a compile log
-    // can have thousands of lines), so the box shows what fits and the whole text goes where a
-    // failed check goes.
-    const std::string shown = fitTextToLines(text, messageBoxLineLimit(measureMessageBox()));
+    // NOTE: a box taller or wider than the screen puts its caption or its OK button off-screen
+    // (a compile log can have thousands of lines, and a line can be one long word), so the box
+    // shows what fits and the whole text goes where a failed check goes.
+    const std::string shown = fitTextToScreenMessageBox(text);
     if (shown != text) {
         std::fprintf(stderr, "%s\n", text.c_str());
         std::fflush(stderr);

@@ -49,18 +49,8 @@ public:
     void drawChar(std::int32_t x, std::int32_t y, std::int32_t ch);
     void end();
 
-    // Steps of create.
-    bool buildAtlas();
-    bool readMetrics();
-    void computeTexCoords(const DibSurface& surface);
-    bool uploadTexture(const DibSurface& surface);
-
-    // Steps of the batch, with the vertex buffer bound: map the buffer and start a batch in it;
-    // unmap it and draw what the batch holds; draw the batch's quads from the unmapped buffer.
-    void mapBuffer();
-    void flush();
-    void drawBatch();
-
+    // What create measured and holds, and the batch being drawn. Open to be read: the benchmark's
+    // same-work reference draws its text straight from the glyphs, the atlas and the buffer.
     std::string faceName;
     std::int32_t pointSize = 0;
     std::int32_t cellHeight = 0;
@@ -81,7 +71,18 @@ public:
     static std::uint8_t fontQuality;
 
 private:
+    // Steps of create.
+    bool buildAtlas();
+    bool readMetrics();
+    void computeTexCoords(const DibSurface& surface);
+    bool uploadTexture(const DibSurface& surface);
     void releaseTextureAndBuffer();
+
+    // Steps of the batch, with the vertex buffer bound: map the buffer and start a batch in it;
+    // unmap it and draw what the batch holds; draw the batch's quads from the unmapped buffer.
+    void mapBuffer();
+    void flush();
+    void drawBatch();
 
     // The client size begin() last read; kept when there is no window to read it from.
     std::int32_t viewWidth_ = 0;

@@ -4,6 +4,7 @@
 #include "gl/win32/opengl.h"
 #include "scene/cube.h"
 #include "scene/demo_state.h"
+#include "scene/overlay_look.h"
 #include "scene/overlay_text.h"
 #include "scene/win32/scene.h"
 
@@ -125,7 +126,8 @@ void drawStatusText() {
     std::string text;
     buildOverlayText(demoState, text);
     overlayFont.begin();
-    overlayFont.setColor(1.0f, 1.0f, 0.0f, 1.0f);
+    overlayFont.setColor(OVERLAY_TEXT_COLOR.r, OVERLAY_TEXT_COLOR.g, OVERLAY_TEXT_COLOR.b,
+                         OVERLAY_TEXT_COLOR.a);
     overlayFont.drawText(1, 1, text.c_str());
     overlayFont.end();
 }

@@ -8,5 +8,5 @@ void renderFrame();
 // Draws the cube from its vertex buffer with whatever program, light and transforms are current.
 void drawCube();
 
-// Builds the overlay text afresh and draws it in yellow from the top-left corner.
+// Builds the overlay text afresh and draws it in the overlay's colour from the top-left corner.
 void drawStatusText();

@@ -6,6 +6,7 @@
 #include "image/win32/scene_textures.h"
 #include "scene/cube.h"
 #include "scene/demo_state.h"
+#include "scene/overlay_look.h"
 #include "shaders/win32/shader_program.h"
 
 #include <cmath>
@@ -48,7 +49,7 @@ void deleteTexture(std::uint32_t& texture) {
 } // namespace
 
 void initScene() {
-    if (!overlayFont.create("Arial", 10)) {
+    if (!overlayFont.create(OVERLAY_FONT_FACE, OVERLAY_FONT_POINT_SIZE)) {
         throw StartupError("Failed to create font.");
     }
     demoState.nullTexture = createNullTexture();

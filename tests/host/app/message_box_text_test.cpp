@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -12,6 +14,83 @@ std::string numberedLines(int first, int last) {
         text += "line " + std::to_string(line) + "\n";
     }
     return text;
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+// Lines split at line feeds, with a final line feed ending the last line, and any carriage
+// return before a line feed left out.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string::size_type begin = 0;
+    while (begin < text.size()) {
+        std::string::size_type feed = text.find('\n', begin);
+        if (feed == std::string::npos) {
+            feed = text.size();
+        }
+        std::string line = text.substr(begin, feed - begin);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+        begin = feed + 1;
+    }
+    return lines;
+}
+
+WrappedLineMeasure inColumns(int columns) {
+    return [columns](const std::string& line) { return wrapInColumns(line, columns); };
+}
+
+// Every line one screen line, however long.
+WrappedLine oneScreenLine(const std::string& line) {
+    return {static_cast<int>(line.size()), 1};
+}
+
+constexpr int WIDE = 1 << 20;
+
+// The fitted text within its room, and true to the text: each of its lines a line of the text
+// in its place, whole or its start followed by the count of the characters cut, and a last line
+// counting the lines left out, if any.
+void expectFaithful(const std::string& text, const std::string& fitted, const MessageBoxRoom& room,
+                    const WrappedLineMeasure& measure) {
+    EXPECT_LE(fitted.size(), room.characters);
+    const std::vector<std::string> original = linesOf(text);
+    std::vector<std::string> shown = linesOf(fitted);
+    int screenLines = 0;
+    for (const std::string& line : shown) {
+        const WrappedLine size = measure(line);
+        EXPECT_LE(size.width, room.width) << line;
+        screenLines += size.screenLines;
+    }
+    EXPECT_LE(screenLines, room.screenLines);
+
+    std::smatch count;
+    static const std::regex moreLines(R"(\((\d+) more lines?\))");
+    if (!shown.empty() && shown.size() <= original.size() &&
+        std::regex_match(shown.back(), count, moreLines) && shown.back() != original.back()) {
+        const unsigned long leftOut = std::stoul(count[1]);
+        shown.pop_back();
+        EXPECT_EQ(leftOut, original.size() - shown.size()) << fitted;
+    } else {
+        EXPECT_EQ(shown.size(), original.size()) << fitted;
+    }
+    static const std::regex cut(R"(([^]*)\.\.\. \((\d+) more characters?\))");
+    for (std::size_t i = 0; i < shown.size() && i < original.size(); ++i) {
+        std::smatch parts;
+        if (shown[i] == original[i]) {
+            continue;
+        }
+        ASSERT_TRUE(std::regex_match(shown[i], parts, cut)) << shown[i];
+        EXPECT_EQ(original[i].compare(0, parts[1].length(), parts[1].str()), 0) << shown[i];
+        EXPECT_EQ(parts[1].length() + std::stoul(parts[2]), original[i].size()) << shown[i];
+    }
 }
 
 TEST(MessageBoxLineLimit, WhatTheWorkAreaLeavesBelowTheCaptionLessTheReserve) {
@@ -52,23 +131,63 @@ TEST(MessageBoxText, CountsLinesWithTheFinalLineFeedEndingTheLast) {
     }
 }
 
-TEST(MessageBoxText, TextThatFitsIsKeptByteForByte) {
-    const std::string cases[] = {
-        "",
-        "Application initialization failed!\n\nThis application requires OpenGL 2.0 support.",
-        numberedLines(1, 53),
-        numberedLines(1, 52) + "line 53", // no final line feed
-        "\n\n\n",
+TEST(MessageBoxText, WrapsInColumnsAtSpacesAndLetsALongerWordWidenItsLine) {
+    struct Case {
+        const char* line;
+        int width;
+        int screenLines;
+    } cases[] = {
+        {"", 0, 1},
+        {"abc", 3, 1},
+        {"aaaa bbbbb", 10, 1}, // exactly the width
+        {"aaaa bbbb cccc", 9, 2},
+        {"aaaa bbbbbb", 6, 2},
+        {"aaaa bbbb cccc dddd eeee", 9, 3},
+        {"xxxxxxxxxxxxxxx", 15, 1}, // cannot wrap
+        {"ab xxxxxxxxxxxxxxx cd", 15, 3},
+        {"ab cd xxxxxxxxxxxxxxx", 15, 2},
     };
-    for (const std::string& text : cases) {
-        EXPECT_EQ(fitTextToLines(text, 53), text);
+    for (const Case& c : cases) {
+        const WrappedLine size = wrapInColumns(c.line, 10);
+        EXPECT_EQ(size.width, c.width) << c.line;
+        EXPECT_EQ(size.screenLines, c.screenLines) << c.line;
     }
 }
 
-TEST(MessageBoxText, LongerTextKeepsItsFirstLinesAndCountsTheRest) {
+TEST(MessageBoxText, TextThatFitsIsKeptByteForByte) {
+    const std::string ninetyColumns = repeated("abcd efgh ", 9);
     struct Case {
         std::string text;
-        int maxLines;
+        MessageBoxRoom room;
+        WrappedLineMeasure measure;
+    } cases[] = {
+        {"", {53, WIDE, 10}, oneScreenLine},
+        {"Application initialization failed!\n\nThis application requires OpenGL 2.0 support.",
+         {53, WIDE, MESSAGE_BOX_MAX_CHARACTERS},
+         oneScreenLine},
+        {numberedLines(1, 53), {53, WIDE, MESSAGE_BOX_MAX_CHARACTERS}, oneScreenLine},
+        {numberedLines(1, 52) + "line 53",
+         {53, WIDE, MESSAGE_BOX_MAX_CHARACTERS},
+         oneScreenLine}, // no final line feed
+        {"\n\n\n", {3, WIDE, 3}, oneScreenLine},
+        // Ten lines of ninety columns wrap to five screen lines each at twenty.
+        {repeated(ninetyColumns + "\n", 10), {50, 20, MESSAGE_BOX_MAX_CHARACTERS}, inColumns(20)},
+        // A word exactly as wide as the box.
+        {"head\n" + std::string(20, 'x') + "\ntail",
+         {3, 20, MESSAGE_BOX_MAX_CHARACTERS},
+         inColumns(20)},
+        // Exactly the characters allowed.
+        {numberedLines(1, 9), {53, WIDE, 63}, oneScreenLine},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fitTextToMessageBox(c.text, c.room, c.measure), c.text);
+    }
+}
+
+TEST(MessageBoxText, LinesOfOneScreenLineKeepTheFirstLinesAndCountTheRest) {
+    struct Case {
+        std::string text;
+        int screenLines;
         std::string fitted;
     } cases[] = {
         // One line over: two lines make way for the count.
@@ -81,9 +200,115 @@ TEST(MessageBoxText, LongerTextKeepsItsFirstLinesAndCountsTheRest) {
         {numberedLines(1, 3), 1, "(3 more lines)"},
     };
     for (const Case& c : cases) {
-        const std::string fitted = fitTextToLines(c.text, c.maxLines);
-        EXPECT_EQ(fitted, c.fitted) << c.maxLines;
-        EXPECT_EQ(countLines(fitted), c.maxLines);
+        const MessageBoxRoom room = {c.screenLines, WIDE, MESSAGE_BOX_MAX_CHARACTERS};
+        const std::string fitted = fitTextToMessageBox(c.text, room, oneScreenLine);
+        EXPECT_EQ(fitted, c.fitted) << c.screenLines;
+        EXPECT_EQ(countLines(fitted), c.screenLines);
+    }
+}
+
+// A line of the three screen lines at twenty columns, numbered.
+std::string threeScreenLines(int number) {
+    return std::to_string(number) + "aa bbbb cccc dddd eeee ffff gggg hhhh iiii";
+}
+
+TEST(MessageBoxText, LinesThatWrapTakeEveryScreenLineTheyWrapTo) {
+    std::string text;
+    std::string fitted;
+    for (int number = 10; number < 40; ++number) {
+        text += threeScreenLines(number) + "\n";
+        if (number < 27) {
+            fitted += threeScreenLines(number) + "\n";
+        }
+    }
+    // 17 lines of three screen lines and the count: 52 of 53; 18 would take 55.
+    fitted += "(13 more lines)";
+    const MessageBoxRoom room = {53, 20, MESSAGE_BOX_MAX_CHARACTERS};
+    EXPECT_EQ(fitTextToMessageBox(text, room, inColumns(20)), fitted);
+    expectFaithful(text, fitted, room, inColumns(20));
+}
+
+TEST(MessageBoxText, ALineThatDoesNotFitKeepsItsLongestStartThatDoes) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int screenLines;
+        std::string fitted;
+    } cases[] = {
+        // A word wider than the box cannot wrap: it is cut to the box's width, and the lines
+        // after it keep their place.
+        {"word too wide", "head\n" + std::string(100, 'x') + "\ntail", 10,
+         "head\n" + std::string(17, 'x') + "... (83 more characters)\ntail"},
+        {"line ends kept", "a\r\n" + std::string(50, 'y') + "\r\nb\r\n", 6,
+         "a\r\n" + std::string(17, 'y') + "... (33 more characters)\r\nb\r\n"},
+        {"one line of 20,000", std::string(20000, 'z'), 53,
+         std::string(17, 'z') + "... (19983 more characters)"},
+        {"too wide between words", "ab " + std::string(30, 'x') + " cd\nnext", 10,
+         "ab " + std::string(17, 'x') + "... (16 more characters)\nnext"},
+        // A line longer than the screen lines left takes them, and the lines after it make way
+        // for the count.
+        {"too long", "head\n" + repeated("ab ", 200) + "\nnext\nlast", 6,
+         "head\n" + repeated("ab ", 18) + "... (546 more characters)\n(2 more lines)"},
+        {"too long, and last", "a\nb\n" + repeated("ab ", 200), 6,
+         "a\nb\n" + repeated("ab ", 18) + "... (546 more characters)"},
+        // The last line needs no room for a count: it may take the count's.
+        {"last in the count's room", "a\n" + repeated("ab ", 200) + "\nlast", 4,
+         "a\n" + repeated("ab ", 4) + "... (588 more characters)\nlast"},
+        {"one left out", "a\n" + repeated("ab ", 200) + "\n" + repeated("ab ", 200), 4,
+         "a\n" + repeated("ab ", 4) + "... (588 more characters)\n(1 more line)"},
+        // Where not even the mark fits, the line goes with the rest.
+        {"no room for the mark", "a\nb\n" + repeated("ab ", 200) + "\nlast", 4,
+         "a\nb\n(2 more lines)"},
+    };
+    for (const Case& c : cases) {
+        const MessageBoxRoom room = {c.screenLines, 20, MESSAGE_BOX_MAX_CHARACTERS};
+        const std::string fitted = fitTextToMessageBox(c.text, room, inColumns(20));
+        EXPECT_EQ(fitted, c.fitted) << c.what;
+        expectFaithful(c.text, fitted, room, inColumns(20));
+    }
+}
+
+TEST(MessageBoxText, TheFittedTextKeepsWithinTheCharacters) {
+    const MessageBoxRoom sixty = {1000, WIDE, 60};
+    // Six lines of seven and the longest count, "(100 more lines)", take 58; seven take 65.
+    EXPECT_EQ(fitTextToMessageBox(numberedLines(1, 100), sixty, oneScreenLine),
+              numberedLines(1, 6) + "(94 more lines)");
+    EXPECT_EQ(fitTextToMessageBox("abc\n" + std::string(100, 'w'), sixty, oneScreenLine),
+              "abc\n" + std::string(32, 'w') + "... (68 more characters)");
+
+    // Far more text than any box shows, with room for all its screen lines: the text is cut
+    // to the characters, never to a length a box would take modulo 65,536.
+    const MessageBoxRoom unlimited = {1 << 30, 45, MESSAGE_BOX_MAX_CHARACTERS};
+    const std::string texts[] = {
+        repeated("one two three four five six seven eight nine ten ", 1600), // 80,000
+        numberedLines(1, 10000),
+        std::string(70000, 'q'),
+    };
+    for (const std::string& text : texts) {
+        const std::string fitted = fitTextToMessageBox(text, unlimited, inColumns(45));
+        EXPECT_LE(fitted.size(), MESSAGE_BOX_MAX_CHARACTERS);
+        EXPECT_GT(fitted.size(), 40u);
+        expectFaithful(text, fitted, unlimited, inColumns(45));
+    }
+}
+
+TEST(MessageBoxText, LogsOfLongAndShortLinesFitEveryRoom) {
+    const std::string error = "0:12(34): error: `undeclared_name_of_a_value' undeclared";
+    std::string mixed = "Application initialization failed!\n\nFailed to load shader: a.glsl.\n";
+    for (int i = 0; i < 6; ++i) {
+        mixed += error + "\n" + repeated("spaced ", 300) + "\n" + error + "\n" +
+                 std::string(2000, 'u') + "\n\n";
+    }
+    mixed += std::string(20000, 'v') + "\n" + error + "\n";
+    for (const int screenLines : {4, 5, 12, 53, 200, 2000}) {
+        for (const int columns : {20, 45, 100}) {
+            const MessageBoxRoom room = {screenLines, columns, MESSAGE_BOX_MAX_CHARACTERS};
+            const std::string fitted = fitTextToMessageBox(mixed, room, inColumns(columns));
+            SCOPED_TRACE(std::to_string(screenLines) + " screen lines of " +
+                         std::to_string(columns));
+            EXPECT_TRUE(fitted.rfind("Application", 0) == 0) << fitted;
+            expectFaithful(mixed, fitted, room, inColumns(columns));
+        }
     }
 }
 

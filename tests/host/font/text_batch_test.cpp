@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace {
@@ -27,11 +26,6 @@ void PrintTo(const CharCall& call, std::ostream* out) {
     *out << "'" << static_cast<char>(call.ch) << "' at (" << call.x << ", " << call.y << ")";
 }
 
-struct Batch {
-    std::int32_t quadCount;
-    std::vector<TextVertex> vertices;
-};
-
 // Every glyph OTHER_WIDTH wide but the space, A and B, each with texture corners of its own.
 void fillTestGlyphs(Glyph (&glyphs)[GLYPH_COUNT]) {
     for (std::int32_t i = 0; i < GLYPH_COUNT; ++i) {
@@ -47,71 +41,6 @@ void fillTestGlyphs(Glyph (&glyphs)[GLYPH_COUNT]) {
     glyphs['B' - CHAR_FIRST].width = B_WIDTH;
 }
 
-// A font that plays the platform's part the way OverlayFont does: its vertex memory is an array,
-// and the batches it draws are recorded.
-class RecordingFont {
-public:
-    RecordingFont() : memory_(QUADS_PER_BATCH * VERTICES_PER_QUAD) {
-        fillTestGlyphs(glyphs);
-        batch.quadCount = -1;
-    }
-
-    // What begin and end do around the text.
-    void begin() { mapBuffer(); }
-    void end() { flush(); }
-
-    void drawChar(std::int32_t x, std::int32_t y, std::int32_t ch) {
-        if (batch.push(x, y, glyphs[ch - CHAR_FIRST], CHAR_HEIGHT, color)) {
-            flush();
-            mapBuffer();
-        }
-    }
-    void mapBuffer() { batch.start(mapVertexMemory()); }
-    void flush() {
-        if (batch.isOpen()) {
-            unmapVertexMemory();
-            batch.close();
-        }
-        if (batch.quadCount > 0) {
-            drawBatch();
-        }
-    }
-
-    TextBatch batch;
-    TextColor color = {1.0f, 1.0f, 1.0f, 1.0f};
-    Glyph glyphs[GLYPH_COUNT] = {};
-
-    std::int32_t failMapsFrom = 0; // the first mapping that fails, counted from 1; 0: none
-    std::vector<std::string> events;
-    std::vector<Batch> batches;
-
-private:
-    TextVertex* mapVertexMemory() {
-        events.push_back("map");
-        ++mapCount_;
-        if (failMapsFrom > 0 && mapCount_ >= failMapsFrom) {
-            return nullptr;
-        }
-        mapped_ = true;
-        return memory_.data();
-    }
-    void unmapVertexMemory() {
-        events.push_back("unmap");
-        EXPECT_TRUE(mapped_);
-        mapped_ = false;
-    }
-    void drawBatch() {
-        events.push_back("draw " + std::to_string(batch.quadCount));
-        EXPECT_FALSE(mapped_) << "a batch is drawn from unmapped memory";
-        batches.push_back(
-            {batch.quadCount, {memory_.begin(), memory_.begin() + batch.quadCount * 4}});
-    }
-
-    std::vector<TextVertex> memory_; // exactly one batch, so ASan sees any write past it
-    std::int32_t mapCount_ = 0;
-    bool mapped_ = false;
-};
-
 // The characters of `text` and where they go, as the pen moves over it.
 std::vector<CharCall> layOut(const char* text, std::int32_t x = 5, std::int32_t y = 40) {
     Glyph glyphs[GLYPH_COUNT] = {};
@@ -126,13 +55,6 @@ std::vector<CharCall> layOut(const char* text, std::int32_t x = 5, std::int32_t 
         }
     }
     return calls;
-}
-
-// Draws `text` through the font as its drawText does: each placed character through drawChar.
-void drawText(RecordingFont& font, std::int32_t x, std::int32_t y, const char* text) {
-    for (const CharCall& call : layOut(text, x, y)) {
-        font.drawChar(call.x, call.y, call.ch);
-    }
 }
 
 struct LayoutCase {
@@ -187,16 +109,12 @@ TEST(AdvancePen, NullTextDrawsNothing) {
     EXPECT_TRUE(layOut(nullptr).empty());
 }
 
-TEST(WriteGlyphQuad, TopLeftAtThePenAndCharHeightHigh) {
-    RecordingFont font;
-    font.color = {1.0f, 1.0f, 0.0f, 1.0f};
-    font.begin();
-    drawText(font, 1, 1, "A");
-    font.end();
-    ASSERT_EQ(font.batches.size(), 1u);
-    const std::vector<TextVertex>& v = font.batches[0].vertices;
-    ASSERT_EQ(v.size(), 4u);
-    const Glyph& a = font.glyphs['A' - CHAR_FIRST];
+TEST(WriteGlyphQuad, TopLeftAtThePenAndHeightHighWithTheGlyphsCorners) {
+    Glyph glyphs[GLYPH_COUNT] = {};
+    fillTestGlyphs(glyphs);
+    const Glyph& a = glyphs['A' - CHAR_FIRST];
+    TextVertex v[4] = {};
+    writeGlyphQuad(v, 1, 1, a, CHAR_HEIGHT, {1.0f, 1.0f, 0.0f, 1.0f});
     const struct {
         std::int32_t x, y;
         int corner;
@@ -211,6 +129,9 @@ TEST(WriteGlyphQuad, TopLeftAtThePenAndCharHeightHigh) {
         EXPECT_EQ(v[i].position.y, expected[i].y) << i;
         EXPECT_EQ(v[i].texCoord.u, a.texCoords[expected[i].corner].u) << i;
         EXPECT_EQ(v[i].texCoord.v, a.texCoords[expected[i].corner].v) << i;
+        EXPECT_TRUE(v[i].color.r == 1.0f && v[i].color.g == 1.0f && v[i].color.b == 0.0f &&
+                    v[i].color.a == 1.0f)
+            << i;
     }
 }
 
@@ -232,121 +153,84 @@ TEST(WriteGlyphQuad, RunsCounterClockwiseOnScreen) {
     EXPECT_EQ(area, 2 * 6 * 12);
 }
 
-std::string joined(const std::vector<std::string>& events) {
-    std::string text;
-    for (const std::string& event : events) {
-        text += text.empty() ? event : ", " + event;
+// Memory for exactly one batch, so that AddressSanitizer sees any write past it.
+std::vector<TextVertex> batchMemory() {
+    return std::vector<TextVertex>(QUADS_PER_BATCH * VERTICES_PER_QUAD);
+}
+
+TEST(TextBatch, StartsEmptyInTheMemoryItIsGiven) {
+    std::vector<TextVertex> memory = batchMemory();
+    TextBatch batch;
+    batch.quadCount = 77;
+    batch.start(memory.data());
+    EXPECT_TRUE(batch.isOpen());
+    EXPECT_EQ(batch.vertexCursor, memory.data());
+    EXPECT_EQ(batch.quadCount, 0);
+}
+
+TEST(TextBatch, APushWritesOneQuadAtTheCursorInTheColourGiven) {
+    Glyph glyphs[GLYPH_COUNT] = {};
+    fillTestGlyphs(glyphs);
+    std::vector<TextVertex> memory = batchMemory();
+    TextBatch batch;
+    batch.start(memory.data());
+    EXPECT_FALSE(batch.push(5, 40, glyphs['A' - CHAR_FIRST], CHAR_HEIGHT, {1, 1, 0, 1}));
+    EXPECT_FALSE(batch.push(14, 40, glyphs['B' - CHAR_FIRST], CHAR_HEIGHT, {0.25f, 0.5f, 0, 1}));
+    EXPECT_EQ(batch.quadCount, 2);
+    EXPECT_EQ(batch.vertexCursor, memory.data() + 8);
+    // The first quad keeps the colour it was written with.
+    EXPECT_EQ(memory[0].position.x, 5);
+    EXPECT_EQ(memory[3].color.g, 1.0f);
+    EXPECT_EQ(memory[4].position.x, 14);
+    EXPECT_EQ(memory[6].position.x, 14 + B_WIDTH);
+    EXPECT_EQ(memory[6].position.y, 40 + CHAR_HEIGHT);
+    EXPECT_EQ(memory[7].color.g, 0.5f);
+    EXPECT_EQ(memory[8].position.x, 0) << "nothing is written past the cursor";
+}
+
+TEST(TextBatch, IsFullOnTheQuadThatFillsTheBuffer) {
+    Glyph glyphs[GLYPH_COUNT] = {};
+    fillTestGlyphs(glyphs);
+    std::vector<TextVertex> memory = batchMemory();
+    TextBatch batch;
+    batch.start(memory.data());
+    for (std::int32_t quad = 1; quad < QUADS_PER_BATCH; ++quad) {
+        ASSERT_FALSE(batch.push(quad, 1, glyphs[0], CHAR_HEIGHT, {1, 1, 1, 1})) << quad;
     }
-    return text;
+    EXPECT_TRUE(batch.push(QUADS_PER_BATCH, 1, glyphs[0], CHAR_HEIGHT, {1, 1, 1, 1}));
+    EXPECT_EQ(batch.quadCount, QUADS_PER_BATCH);
+    EXPECT_EQ(batch.vertexCursor, memory.data() + memory.size());
+    EXPECT_EQ(memory.back().position.x, QUADS_PER_BATCH + SPACE_WIDTH);
+    EXPECT_EQ(QUADS_PER_BATCH * VERTICES_PER_QUAD * 32, TEXT_VERTEX_BUFFER_BYTES);
 }
 
-TEST(TextBatch, EmptyTextMapsAndUnmapsButDrawsNothing) {
-    RecordingFont font;
-    font.begin();
-    drawText(font, 1, 1, "");
-    font.end();
-    EXPECT_EQ(joined(font.events), "map, unmap");
-    EXPECT_EQ(font.batch.vertexCursor, nullptr);
-}
-
-TEST(TextBatch, AFullBatchIsDrawnTheMomentItFills) {
-    RecordingFont font;
-    font.begin();
-    const std::string text(256, 'A');
-    drawText(font, 1, 1, text.c_str());
-    EXPECT_EQ(joined(font.events), "map, unmap, draw 256, map");
-    EXPECT_EQ(font.batch.quadCount, 0);
-    EXPECT_NE(font.batch.vertexCursor, nullptr);
-    font.end();
-    EXPECT_EQ(joined(font.events), "map, unmap, draw 256, map, unmap");
-}
-
-TEST(TextBatch, EveryQuadIsDrawnExactlyOnceInBatchesOf256) {
-    const struct {
-        std::size_t length;
-        std::vector<std::int32_t> batches;
-    } cases[] = {
-        {1, {1}},        {255, {255}},      {256, {256}},
-        {257, {256, 1}}, {512, {256, 256}}, {1000, {256, 256, 256, 232}},
-    };
-    for (const auto& test : cases) {
-        RecordingFont font;
-        font.begin();
-        drawText(font, 1, 1, std::string(test.length, 'A').c_str());
-        font.end();
-        std::vector<std::int32_t> sizes;
-        std::int32_t quad = 0;
-        for (const Batch& batch : font.batches) {
-            sizes.push_back(batch.quadCount);
-            for (std::size_t v = 0; v < batch.vertices.size(); v += 4, ++quad) {
-                ASSERT_EQ(batch.vertices[v].position.x, 1 + quad * A_WIDTH) << test.length;
-            }
-        }
-        EXPECT_EQ(sizes, test.batches) << test.length;
-        EXPECT_EQ(quad, static_cast<std::int32_t>(test.length));
+TEST(TextBatch, WithoutMemoryNothingIsWrittenOrCounted) {
+    Glyph glyphs[GLYPH_COUNT] = {};
+    fillTestGlyphs(glyphs);
+    TextBatch batch;
+    batch.quadCount = 5;
+    batch.start(nullptr);
+    EXPECT_FALSE(batch.isOpen());
+    for (std::int32_t quad = 0; quad <= QUADS_PER_BATCH; ++quad) {
+        ASSERT_FALSE(batch.push(1, 1, glyphs[0], CHAR_HEIGHT, {1, 1, 1, 1}));
     }
+    EXPECT_EQ(batch.quadCount, 0);
+    EXPECT_EQ(batch.vertexCursor, nullptr);
 }
 
-TEST(TextBatch, EveryVertexCarriesTheColourItWasWrittenWith) {
-    RecordingFont font;
-    font.begin();
-    font.color = {1.0f, 1.0f, 0.0f, 1.0f};
-    drawText(font, 1, 1, std::string(300, 'B').c_str());
-    font.color = {0.25f, 0.5f, 0.75f, 0.5f};
-    drawText(font, 1, 30, "BB");
-    font.end();
-    ASSERT_EQ(font.batches.size(), 2u);
-    std::size_t yellow = 0;
-    std::size_t other = 0;
-    for (const Batch& batch : font.batches) {
-        for (const TextVertex& vertex : batch.vertices) {
-            const TextColor& c = vertex.color;
-            if (vertex.position.y < 30) {
-                ++yellow;
-                EXPECT_TRUE(c.r == 1.0f && c.g == 1.0f && c.b == 0.0f && c.a == 1.0f);
-            } else {
-                ++other;
-                EXPECT_TRUE(c.r == 0.25f && c.g == 0.5f && c.b == 0.75f && c.a == 0.5f);
-            }
-        }
-    }
-    EXPECT_EQ(yellow, 300u * 4u);
-    EXPECT_EQ(other, 2u * 4u);
-}
-
-TEST(TextBatch, AFailedMappingWritesAndCountsNothing) {
-    RecordingFont font;
-    font.failMapsFrom = 1;
-    font.begin();
-    drawText(font, 1, 1, "ABC");
-    EXPECT_EQ(font.batch.quadCount, 0);
-    EXPECT_EQ(font.batch.vertexCursor, nullptr);
-    font.end();
-    EXPECT_EQ(joined(font.events), "map");
-    EXPECT_TRUE(font.batches.empty());
-}
-
-TEST(TextBatch, AMappingThatFailsAfterAFullBatchDropsOnlyTheRest) {
-    RecordingFont font;
-    font.failMapsFrom = 2;
-    font.begin();
-    drawText(font, 1, 1, std::string(300, 'A').c_str());
-    font.end();
-    EXPECT_EQ(joined(font.events), "map, unmap, draw 256, map");
-    ASSERT_EQ(font.batches.size(), 1u);
-    EXPECT_EQ(font.batch.quadCount, 0);
-}
-
-TEST(TextBatch, BeginResetsTheCountTheLastEndLeft) {
-    RecordingFont font;
-    font.begin();
-    drawText(font, 1, 1, "AB");
-    font.end();
-    EXPECT_EQ(font.batch.quadCount, 2);
-    font.begin();
-    EXPECT_EQ(font.batch.quadCount, 0);
-    font.end();
-    EXPECT_EQ(font.batches.size(), 1u);
+TEST(TextBatch, ClosingKeepsTheCountForTheDraw) {
+    Glyph glyphs[GLYPH_COUNT] = {};
+    fillTestGlyphs(glyphs);
+    std::vector<TextVertex> memory = batchMemory();
+    TextBatch batch;
+    batch.start(memory.data());
+    batch.push(1, 1, glyphs[0], CHAR_HEIGHT, {1, 1, 1, 1});
+    batch.push(1, 1, glyphs[0], CHAR_HEIGHT, {1, 1, 1, 1});
+    batch.close();
+    EXPECT_FALSE(batch.isOpen());
+    EXPECT_EQ(batch.quadCount, 2);
+    EXPECT_FALSE(batch.push(1, 1, glyphs[0], CHAR_HEIGHT, {1, 1, 1, 1}));
+    EXPECT_EQ(batch.quadCount, 2);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
-// The built vantorel-demo.exe read as Windows reads it before and without running it: the manifest
-// through an activation context (what the loader makes of it at start-up), the version information
-// through the version API (the file's properties in Explorer), and the icon through the resource
-// and icon functions (what Explorer draws for the file).
+// The built vantorel-demo.exe read as Windows reads it before and without running it: the image
+// header (whether the loader starts it at all), the manifest through an activation context (what
+// the loader makes of it at start-up), the version information through the version API (the
+// file's properties in Explorer), and the icon through the resource and icon functions (what
+// Explorer draws for the file).
 
 #include <windows.h>
 
@@ -35,6 +36,35 @@ std::string windowsPath(std::string path) {
 
 const std::string DEMO_EXE = windowsPath(VANTOREL_DEMO_EXE);
 const std::string ICON_FILE = windowsPath(VANTOREL_ICON_FILE);
+
+// ---- Image header ----------------------------------------------------------------------------
+
+// The whole file; empty when it cannot be read.
+std::vector<unsigned char> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
+}
+
+TEST(ProgramImage, IsAnX64GuiProgramThatWindowsXpX64Starts) {
+    const std::vector<unsigned char> file = fileBytes(DEMO_EXE);
+    IMAGE_DOS_HEADER dos = {};
+    ASSERT_GE(file.size(), sizeof dos) << "cannot read " << DEMO_EXE;
+    std::memcpy(&dos, file.data(), sizeof dos);
+    ASSERT_EQ(dos.e_magic, IMAGE_DOS_SIGNATURE);
+    IMAGE_NT_HEADERS64 nt = {};
+    ASSERT_GE(dos.e_lfanew, 0);
+    ASSERT_LE(static_cast<std::size_t>(dos.e_lfanew) + sizeof nt, file.size());
+    std::memcpy(&nt, file.data() + dos.e_lfanew, sizeof nt);
+    ASSERT_EQ(nt.Signature, static_cast<DWORD>(IMAGE_NT_SIGNATURE));
+    EXPECT_EQ(nt.FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64);
+    ASSERT_EQ(nt.OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR64_MAGIC);
+    EXPECT_EQ(nt.OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+    // The loader refuses a program whose header asks for a later subsystem than the running
+    // system's; 5.2 is Windows XP x64 and Server 2003, the oldest x64 Windows.
+    EXPECT_EQ(nt.OptionalHeader.MajorSubsystemVersion, 5);
+    EXPECT_EQ(nt.OptionalHeader.MinorSubsystemVersion, 2);
+}
 
 // ---- Manifest --------------------------------------------------------------------------------
 
@@ -253,9 +283,7 @@ std::uint32_t read32(const unsigned char* p) {
 
 // The images of the committed icon file; empty when it cannot be read or is malformed.
 std::vector<IconImage> readIconFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> file = fileBytes(path);
     std::vector<IconImage> images;
     if (file.size() < 6 || read16(&file[0]) != 0 || read16(&file[2]) != 1) {
         return images;

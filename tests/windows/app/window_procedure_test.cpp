@@ -170,15 +170,24 @@ TEST_F(MainWindow, MessagesArePassedOnToTheDefaultProcedure) {
     EXPECT_STREQ(title, "Passed on");
 }
 
+// The swap interval the driver holds for the current context; -1 without swap control.
+int driverSwapInterval() {
+    using GetSwapInterval = int(WINAPI*)();
+    const auto query = reinterpret_cast<GetSwapInterval>(
+        reinterpret_cast<void (*)()>(wglGetProcAddress("wglGetSwapIntervalEXT")));
+    return query ? query() : -1;
+}
+
 TEST_F(MainWindow, VKeyTogglesVerticalSyncThroughTheDriver) {
     createRenderingContext();
-    ASSERT_FALSE(demoState.vsyncEnabled);
+    // Wine offers WGL_EXT_swap_control, and creation switches vertical sync off.
+    ASSERT_EQ(driverSwapInterval(), 0);
     typeCharacter('v');
-    const bool hasSwapControl = demoState.vsyncEnabled;
+    EXPECT_TRUE(demoState.vsyncEnabled);
+    EXPECT_EQ(driverSwapInterval(), 1);
     typeCharacter('V');
     EXPECT_FALSE(demoState.vsyncEnabled);
-    // Wine offers WGL_EXT_swap_control: the first press must have switched it on.
-    EXPECT_TRUE(hasSwapControl);
+    EXPECT_EQ(driverSwapInterval(), 0);
     destroyRenderingContext();
 }
 

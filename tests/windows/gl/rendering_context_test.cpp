@@ -303,9 +303,15 @@ TEST_IN_FRESH_PROCESS(RenderingContext, VSyncIsSwitchedOffAndFollowsSetVSync) {
 TEST_IN_FRESH_PROCESS(RenderingContext, WithoutSwapIntervalControlVSyncStaysAsItIs) {
     LookupStandIn lookup;
     lookup.hide("wglSwapIntervalEXT");
+    // On before creation: with nothing to switch it off with, it stays on.
+    demoState.vsyncEnabled = true;
     createRenderingContext();
-    EXPECT_FALSE(demoState.vsyncEnabled);
+    EXPECT_TRUE(demoState.vsyncEnabled);
     const int interval = driverSwapInterval();
+    setVSync(false);
+    EXPECT_TRUE(demoState.vsyncEnabled);
+    // Off, it stays off.
+    demoState.vsyncEnabled = false;
     setVSync(true);
     setVSync(true);
     EXPECT_FALSE(demoState.vsyncEnabled);

@@ -1,6 +1,7 @@
 #include "base/startup_error.h"
 #include "gl/win32/opengl.h"
 #include "scene/demo_state.h"
+#include "scene/overlay_look.h"
 #include "scene/win32/frame.h"
 #include "scene/win32/scene.h"
 #include "gl_test_context.h"
@@ -33,8 +34,18 @@ bool closeTo(const Rgba8& pixel, int r, int g, int b, int tolerance = 3) {
            std::abs(pixel.b - b) <= tolerance;
 }
 
-bool isYellow(const Rgba8& pixel) {
-    return pixel.r >= 200 && pixel.g >= 200 && pixel.b <= 90;
+// A pixel of the overlay text's strokes, whose edges are blended with what lies under them: a
+// channel the text has at full strength may fall by 55 levels, one it has less of may rise by 90.
+bool isOverlayText(const Rgba8& pixel) {
+    const float expected[] = {OVERLAY_TEXT_COLOR.r, OVERLAY_TEXT_COLOR.g, OVERLAY_TEXT_COLOR.b};
+    const int actual[] = {pixel.r, pixel.g, pixel.b};
+    for (int channel = 0; channel < 3; ++channel) {
+        const int level = static_cast<int>(std::lround(expected[channel] * 255.0f));
+        if (std::abs(actual[channel] - level) > (level == 255 ? 55 : 90)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The real scene, set up from the shipped data files, rendered into a hidden window's back buffer.
@@ -76,7 +87,7 @@ protected:
     char previousDirectory[MAX_PATH] = {};
 };
 
-TEST_F(Frame, ShowsClearColourCubeAndYellowText) {
+TEST_F(Frame, ShowsClearColourCubeAndOverlayText) {
     const FrameImage frame = render();
     // (0.3, 0.5, 0.9) in the corners the text does not reach.
     for (const auto& corner :
@@ -88,19 +99,19 @@ TEST_F(Frame, ShowsClearColourCubeAndYellowText) {
     EXPECT_FALSE(closeTo(centre, 77, 128, 230, 20));
     EXPECT_GT(centre.r + centre.g + centre.b, 120);
 
-    int yellow = 0;
+    int inked = 0;
     for (int y = 1; y < 17; ++y) {
         for (int x = 1; x < 60; ++x) {
-            yellow += isYellow(frame.at(x, y)) ? 1 : 0;
+            inked += isOverlayText(frame.at(x, y)) ? 1 : 0;
         }
     }
-    EXPECT_GT(yellow, 20);
+    EXPECT_GT(inked, 20);
     // The text starts at (1, 1): row 0 and column 0 are untouched background.
     for (int x = 0; x < WIDTH; ++x) {
-        EXPECT_FALSE(isYellow(frame.at(x, 0))) << x;
+        EXPECT_FALSE(isOverlayText(frame.at(x, 0))) << x;
     }
     for (int y = 0; y < 100; ++y) {
-        EXPECT_FALSE(isYellow(frame.at(0, y))) << y;
+        EXPECT_FALSE(isOverlayText(frame.at(0, y))) << y;
     }
 
     // What a frame leaves behind.

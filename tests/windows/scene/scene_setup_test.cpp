@@ -214,11 +214,14 @@ TEST_F(SceneSetup, AfterAFailedColourMapOnlyTheFontAndNullTextureExistAndTeardow
 TEST(SceneTeardown, WithoutAContextCallsNoEntryPoint) {
     forgetEntryPoints();
     demoState = DemoState{};
-    ASSERT_TRUE(demoState.useShaders); // still its start value
+    demoState.useShaders = true; // as it starts, when a frame would unbind a program
     ASSERT_EQ(wglGetCurrentContext(), nullptr);
     cleanupScene();
     cleanupScene(); // and any number of times
-    EXPECT_EQ(pfnUseProgram, nullptr);
+#define EXPECT_NOT_LOOKED_UP(Result, Name, parameters, arguments)                                  \
+    EXPECT_EQ(pfn##Name, nullptr) << "gl" #Name;
+    VANTOREL_GL_ENTRY_POINTS(EXPECT_NOT_LOOKED_UP)
+#undef EXPECT_NOT_LOOKED_UP
 }
 
 } // namespace

@@ -1,0 +1,120 @@
+"""The screenshot comparison that make-screenshots checks its figures with, on small pictures
+made here, and the reading of the overlay's look from a header."""
+
+import os
+import tempfile
+import unittest
+
+from demo_driver import CLEAR_COLOUR, is_overlay_text, read_overlay_look
+from picture_diff import AMPLIFY, VISIBLE_LEVELS, Difference, Picture, cube_region
+
+WIDTH, HEIGHT = 40, 30
+CUBE = (12, 8, 30, 24)  # left, top, right, bottom: around the centre (20, 15)
+TEXT = (1, 1, 8, 4)  # apart from the cube, as the status text is
+
+
+def inside(box, x, y):
+    left, top, right, bottom = box
+    return left <= x < right and top <= y < bottom
+
+
+def picture(colour_at):
+    pixels = bytearray()
+    for y in range(HEIGHT):
+        for x in range(WIDTH):
+            pixels += bytes(colour_at(x, y))
+    return Picture(WIDTH, HEIGHT, pixels)
+
+
+def scene(cube_colour=lambda x, y: (100, 60, 40), text_colour=(255, 255, 0)):
+    def colour(x, y):
+        if inside(CUBE, x, y):
+            return cube_colour(x, y)
+        if inside(TEXT, x, y):
+            return text_colour
+        return CLEAR_COLOUR
+    return picture(colour)
+
+
+class CubeRegion(unittest.TestCase):
+
+    def test_is_what_the_centre_reaches_without_the_clear_colour_or_the_text(self):
+        region = cube_region(scene(), scene())
+        expected = {y * WIDTH + x for y in range(HEIGHT) for x in range(WIDTH)
+                    if inside(CUBE, x, y)}
+        self.assertEqual(region, expected)
+
+    def test_takes_in_what_either_picture_covers(self):
+        # A spot's dark rim in one picture, clear colour in the other: still the cube.
+        wider = picture(lambda x, y: (10, 10, 10) if inside((10, 8, 30, 24), x, y)
+                        else CLEAR_COLOUR)
+        region = cube_region(scene(), wider)
+        self.assertIn(8 * WIDTH + 10, region)
+        self.assertIn(8 * WIDTH + 12, region)
+        self.assertNotIn(8 * WIDTH + 9, region)
+
+    def test_is_empty_when_nothing_covers_the_centre(self):
+        empty = picture(lambda x, y: CLEAR_COLOUR)
+        self.assertEqual(cube_region(empty, empty), set())
+
+
+class PairDifference(unittest.TestCase):
+
+    def test_counts_cube_pixels_by_their_largest_channel_difference(self):
+        # Column 12 differs by one level more than a reader sees, column 13 by just that many;
+        # the text differs too, but it is not the cube.
+        def shifted(x, y):
+            blue = {12: 40 + VISIBLE_LEVELS + 1, 13: 40 + VISIBLE_LEVELS}.get(x, 40)
+            return (100, 60, blue)
+        rows = CUBE[3] - CUBE[1]
+        difference = Difference(scene(), scene(shifted, text_colour=(250, 250, 0)))
+        self.assertEqual(difference.cube_pixels, (CUBE[2] - CUBE[0]) * rows)
+        self.assertEqual(difference.visible, rows)
+        self.assertEqual(difference.differing, 2 * rows)
+        self.assertEqual(difference.largest, VISIBLE_LEVELS + 1)
+        self.assertEqual(difference.elsewhere, (TEXT[2] - TEXT[0]) * (TEXT[3] - TEXT[1]))
+
+    def test_the_same_cube_differs_nowhere(self):
+        difference = Difference(scene(), scene(text_colour=(250, 250, 0)))
+        self.assertEqual((difference.differing, difference.visible, difference.largest), (0, 0, 0))
+        self.assertGreater(difference.elsewhere, 0)
+
+    def test_the_picture_amplifies_the_cube_and_dims_the_rest(self):
+        second = scene(lambda x, y: (100 - 10, 60 + 20, 40 + 100))
+        shown = Difference(scene(), second).picture
+        self.assertEqual(shown.pixel(20, 15), (10 * AMPLIFY, 20 * AMPLIFY, 255))
+        dimmed = shown.pixel(0, HEIGHT - 1)
+        self.assertTrue(all(d < c for d, c in zip(dimmed, CLEAR_COLOUR)), dimmed)
+        self.assertEqual(shown.pixel(2, 2), dimmed)  # the text's difference is not shown
+
+
+class OverlayLook(unittest.TestCase):
+
+    def read(self, text):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "look.h")
+            with open(path, "w", encoding="utf-8") as handle:
+                handle.write(text)
+            return read_overlay_look(path)
+
+    def test_reads_the_face_the_size_and_the_colour(self):
+        look = self.read('constexpr char OVERLAY_FONT_FACE[] = "Liberation Mono";\n'
+                         "constexpr std::int32_t OVERLAY_FONT_POINT_SIZE = 12;\n"
+                         "constexpr TextColor OVERLAY_TEXT_COLOR = {0.5f, 1.0f, 0.0f, 1.0f};\n")
+        self.assertEqual(look, ("Liberation Mono", 12, (128, 255, 0)))
+
+    def test_a_missing_value_is_an_error(self):
+        with self.assertRaises(ValueError):
+            self.read('constexpr char OVERLAY_FONT_FACE[] = "Arial";\n'
+                      "constexpr TextColor OVERLAY_TEXT_COLOR = {1.0f, 1.0f, 0.0f, 1.0f};\n")
+
+    def test_text_pixels_are_told_by_the_colour_read(self):
+        white = (255, 255, 255)
+        self.assertTrue(is_overlay_text((210, 220, 80), (255, 255, 0)))
+        self.assertFalse(is_overlay_text((210, 220, 80), white))
+        self.assertTrue(is_overlay_text((230, 240, 235), white))
+        self.assertFalse(is_overlay_text(CLEAR_COLOUR, (255, 255, 0)))
+
+
+if __name__ == "__main__":
+    unittest.main()
