@@ -1,13 +1,15 @@
 """Reads the overlay's text lines off a screenshot.
 
 The program draws each character as a quad at whole pixels, copying its cell of the font atlas
-with nearest filtering and blending the text colour over the frame by the cell's grey values. So a line of
-known text has one exact picture: win-probe draws the same font request into the same glyph grid
-in the program's prefix, and from its cells this module composes what a line must look like and
-compares it with the screen, pixel by pixel within a small tolerance for the blend's rounding.
+with nearest filtering and blending the text colour over the frame by the cell's grey values. So
+a line of known text has one exact picture: win-probe draws the same font request into the same
+glyph grid in the program's prefix, and from its cells this module composes what a line must look
+like and compares it with the screen, pixel by pixel within a small tolerance for the blend's
+rounding.
 """
 
 from demo_driver import CLEAR_COLOUR, OVERLAY_COLOUR, is_overlay_text, near, probe
+
 # Where the program starts its text in the client area, and how far right the background behind
 # a line is the clear colour: further right the cube may be behind the longer lines.
 TEXT_ORIGIN = (1, 1)
@@ -23,7 +25,8 @@ def luminance(blue, green, red):
 
 
 def blend(alpha, background=CLEAR_COLOUR):
-    return tuple(round((c * alpha + b * (255 - alpha)) / 255) for c, b in zip(OVERLAY_COLOUR, background))
+    return tuple(round((c * alpha + b * (255 - alpha)) / 255)
+                 for c, b in zip(OVERLAY_COLOUR, background))
 
 
 class GlyphTable:
