@@ -84,10 +84,12 @@ def unescape(text):
     return "".join(out)
 
 
-def probe(*args, timeout=WAIT_SECONDS + 60):
-    """Runs win-probe.exe; returns (exit code, its key=value lines as a dict). The probe's own
-    waits take milliseconds as an argument and end before `timeout`."""
+def probe(*args, timeout=WAIT_SECONDS + 60, environment=None):
+    """Runs win-probe.exe, with `environment` added to its environment; returns (exit code, its
+    key=value lines as a dict). The probe's own waits take milliseconds as an argument and end
+    before `timeout`."""
     result = subprocess.run([WINE_RUN, WIN_PROBE] + [str(a) for a in args],
+                            env=dict(os.environ, **(environment or {})),
                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, timeout=timeout, check=False)
     values = {}

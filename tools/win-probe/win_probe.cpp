@@ -15,18 +15,31 @@
 //                                       window of CLASS
 //   win-probe fontcell LFHEIGHT         prints the line height of the overlay's font request at
 //                                       LFHEIGHT (tmHeight plus tmExternalLeading)
+//   win-probe glyphs LFHEIGHT QUALITY   draws the overlay's font request at LFHEIGHT and QUALITY
+//                                       into a glyph grid as the program does, and prints each
+//                                       character's cell: its width and its pixels' grey values
+//   win-probe driver                    prints what the OpenGL driver of this environment offers:
+//                                       its version and renderer strings, the GLSL versions it
+//                                       links, the anisotropic filtering limit and the sample
+//                                       counts it grants a multisampled window format; and the
+//                                       system version told to a program with the demo's
+//                                       manifest, which the probe carries
 //
 // Properties are printed one per line as key=value; texts escape line feeds as \n. Rectangles are
 // left,top,right,bottom on the screen.
 
 #include "font/font_atlas_layout.h"
+#include "gl/multisample_search.h"
 #include "scene/overlay_look.h"
 
 #include <windows.h>
 
+#include <GL/gl.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -245,6 +258,260 @@ int printFontCell(int lfHeight) {
     return 0;
 }
 
+// The grey value of each pixel of a glyph grid drawn as the program draws its atlas: every
+// character white on black at the top-left corner of its cell, the cell as wide as the widest
+// character and as high as a line. What lies in a character's cell left of its width is what the
+// program's text shows of it, overhangs of a neighbour included, so the grid is drawn whole.
+int printGlyphs(int lfHeight, int quality) {
+    LOGFONTA logFont;
+    fillFontRequest(logFont, OVERLAY_FONT_FACE, lfHeight, static_cast<std::uint8_t>(quality));
+    const HFONT font = CreateFontIndirectA(&logFont);
+    const HDC memory = CreateCompatibleDC(nullptr);
+    if (!font || !memory) {
+        if (font) {
+            DeleteObject(font);
+        }
+        if (memory) {
+            DeleteDC(memory);
+        }
+        return 1;
+    }
+    const HGDIOBJ previousFont = SelectObject(memory, font);
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(memory, &metrics);
+    const std::int32_t cellHeight = metrics.tmHeight + metrics.tmExternalLeading;
+    Glyph glyphs[GLYPH_COUNT] = {};
+    for (std::int32_t index = 0; index < GLYPH_COUNT; ++index) {
+        const char character = static_cast<char>(CHAR_FIRST + index);
+        SIZE extent = {};
+        GetTextExtentPoint32A(memory, &character, 1, &extent);
+        glyphs[index].width = extent.cx;
+    }
+    const std::int32_t cellWidth = summarizeWidths(glyphs).cellWidth;
+    const std::int32_t width = atlasSide(cellWidth);
+    const std::int32_t height = atlasSide(cellHeight);
+
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap || width == 0 || height == 0) {
+        if (bitmap) {
+            DeleteObject(bitmap);
+        }
+        SelectObject(memory, previousFont);
+        DeleteObject(font);
+        DeleteDC(memory);
+        return 1;
+    }
+    const HGDIOBJ previousBitmap = SelectObject(memory, bitmap);
+    RECT whole = {0, 0, width, height};
+    FillRect(memory, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SetTextColor(memory, RGB(255, 255, 255));
+    SetBkMode(memory, TRANSPARENT);
+    for (std::int32_t index = 0; index < GLYPH_COUNT; ++index) {
+        const char character = static_cast<char>(CHAR_FIRST + index);
+        const GridCell cell = gridCellOf(index);
+        TextOutA(memory, cell.column * cellWidth, cell.row * cellHeight, &character, 1);
+    }
+    GdiFlush();
+
+    // One line per character: its code, its width, then its rows top to bottom, each pixel as
+    // the hex digits of its blue, green and red bytes.
+    std::printf("cell=%ld\n", static_cast<long>(cellHeight));
+    const auto* pixels = static_cast<const std::uint8_t*>(bits);
+    for (std::int32_t index = 0; index < GLYPH_COUNT; ++index) {
+        const GridCell cell = gridCellOf(index);
+        std::printf("glyph%ld=%ld,", static_cast<long>(CHAR_FIRST + index),
+                    static_cast<long>(glyphs[index].width));
+        for (std::int32_t y = 0; y < cellHeight; ++y) {
+            for (std::int32_t x = 0; x < glyphs[index].width; ++x) {
+                const std::uint8_t* pixel = pixels + 4 * ((cell.row * cellHeight + y) * width +
+                                                          cell.column * cellWidth + x);
+                std::printf("%02x%02x%02x", pixel[0], pixel[1], pixel[2]);
+            }
+        }
+        std::printf("\n");
+    }
+    SelectObject(memory, previousBitmap);
+    SelectObject(memory, previousFont);
+    DeleteObject(bitmap);
+    DeleteObject(font);
+    DeleteDC(memory);
+    return 0;
+}
+
+using PfnChoosePixelFormatARB = BOOL(WINAPI*)(HDC, const int*, const FLOAT*, UINT, int*, UINT*);
+constexpr GLenum MAX_TEXTURE_MAX_ANISOTROPY = 0x84FF;
+constexpr GLenum FRAGMENT_SHADER = 0x8B30;
+constexpr GLenum VERTEX_SHADER = 0x8B31;
+constexpr GLenum LINK_STATUS = 0x8B82;
+
+template <typename Function>
+Function glFunction(const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(wglGetProcAddress(name)));
+}
+
+// The GLSL versions among 1.10, 1.20 and 1.30 in which the driver compiles and links a program
+// of a vertex and a fragment shader, comma-separated. NOTE: with its version overridden to 1.10,
+// Mesa 22.3 gives no shading language version string at all, and it compiles a shader declaring
+// a newer version but refuses to link it, so only a link tells.
+std::string glslVersionsLinked() {
+    using GLchar = char;
+    const auto createShader = glFunction<GLuint(APIENTRY*)(GLenum)>("glCreateShader");
+    const auto shaderSource =
+        glFunction<void(APIENTRY*)(GLuint, GLsizei, const GLchar* const*, const GLint*)>(
+            "glShaderSource");
+    const auto compileShader = glFunction<void(APIENTRY*)(GLuint)>("glCompileShader");
+    const auto deleteShader = glFunction<void(APIENTRY*)(GLuint)>("glDeleteShader");
+    const auto createProgram = glFunction<GLuint(APIENTRY*)()>("glCreateProgram");
+    const auto attachShader = glFunction<void(APIENTRY*)(GLuint, GLuint)>("glAttachShader");
+    const auto linkProgram = glFunction<void(APIENTRY*)(GLuint)>("glLinkProgram");
+    const auto getProgramiv = glFunction<void(APIENTRY*)(GLuint, GLenum, GLint*)>("glGetProgramiv");
+    const auto deleteProgram = glFunction<void(APIENTRY*)(GLuint)>("glDeleteProgram");
+    if (!createShader || !shaderSource || !compileShader || !deleteShader || !createProgram ||
+        !attachShader || !linkProgram || !getProgramiv || !deleteProgram) {
+        return "";
+    }
+    const auto shaderOf = [&](GLenum type, const std::string& source) {
+        const GLuint shader = createShader(type);
+        if (shader != 0) {
+            const GLchar* text = source.c_str();
+            shaderSource(shader, 1, &text, nullptr);
+            compileShader(shader);
+        }
+        return shader;
+    };
+    std::string linked;
+    for (const char* version : {"110", "120", "130"}) {
+        const std::string declaration = std::string("#version ") + version + "\n";
+        const GLuint vertex =
+            shaderOf(VERTEX_SHADER, declaration + "void main() { gl_Position = gl_Vertex; }\n");
+        const GLuint fragment =
+            shaderOf(FRAGMENT_SHADER, declaration + "void main() { gl_FragColor = vec4(1.0); }\n");
+        const GLuint program = createProgram();
+        GLint status = 0;
+        if (vertex != 0 && fragment != 0 && program != 0) {
+            attachShader(program, vertex);
+            attachShader(program, fragment);
+            linkProgram(program);
+            getProgramiv(program, LINK_STATUS, &status);
+        }
+        // Deleting 0 is ignored, and attached shaders go with their program.
+        deleteProgram(program);
+        deleteShader(vertex);
+        deleteShader(fragment);
+        if (status) {
+            linked += (linked.empty() ? "" : ",") + std::string(version);
+        }
+    }
+    return linked;
+}
+
+const char* glText(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "";
+}
+
+// What the driver offers, asked under a context of a hidden window of its own: the program's
+// own answers are read from its window, and these are what it should have found.
+void printDriverOffer(HDC dc) {
+    std::printf("version=%s\n", escaped(glText(GL_VERSION)).c_str());
+    std::printf("glsl=%s\n", glslVersionsLinked().c_str());
+    std::printf("renderer=%s\n", escaped(glText(GL_RENDERER)).c_str());
+    // Whole names: the extension string is a list of names separated by spaces.
+    const std::string extensions = std::string(" ") + glText(GL_EXTENSIONS) + " ";
+    const bool anisotropic =
+        extensions.find(" GL_EXT_texture_filter_anisotropic ") != std::string::npos;
+    GLint limit = 0;
+    if (anisotropic) {
+        glGetIntegerv(MAX_TEXTURE_MAX_ANISOTROPY, &limit);
+    }
+    std::printf("anisotropic=%d\n", anisotropic ? 1 : 0);
+    std::printf("maxanisotropy=%ld\n", static_cast<long>(limit));
+
+    const auto choose = glFunction<PfnChoosePixelFormatARB>("wglChoosePixelFormatARB");
+    std::string granted;
+    for (int samples = MULTISAMPLE_MAX_SAMPLES; choose && samples > 0; samples /= 2) {
+        const MultisampleAttributes attributes = multisampleAttributes(samples);
+        int format = 0;
+        UINT count = 0;
+        if (choose(dc, attributes.data(), nullptr, 1, &format, &count) == TRUE && count != 0) {
+            granted += (granted.empty() ? "" : ",") + std::to_string(samples);
+        }
+    }
+    std::printf("choosepixelformatarb=%d\n", choose ? 1 : 0);
+    std::printf("samples=%s\n", granted.c_str());
+}
+
+// NOTE: GetVersionExA is marked deprecated in some headers; here it is what is being looked at.
+#if defined(_MSC_VER)
+#pragma warning(push)
+#pragma warning(disable : 4996)
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+void printSystemVersion() {
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    if (GetVersionExA(&version)) {
+        std::printf("system=%lu.%lu\n", version.dwMajorVersion, version.dwMinorVersion);
+    }
+}
+#if defined(_MSC_VER)
+#pragma warning(pop)
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+int printDriver() {
+    printSystemVersion();
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_OWNDC;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "VantorelDriverProbe";
+    if (!RegisterClassExA(&windowClass)) {
+        return 1;
+    }
+    const HWND window = CreateWindowExA(0, windowClass.lpszClassName, "", WS_OVERLAPPEDWINDOW, 0, 0,
+                                        16, 16, nullptr, nullptr, windowClass.hInstance, nullptr);
+    const HDC dc = window ? GetDC(window) : nullptr;
+    PIXELFORMATDESCRIPTOR descriptor = {};
+    descriptor.nSize = sizeof descriptor;
+    descriptor.nVersion = 1;
+    descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
+    descriptor.iPixelType = PFD_TYPE_RGBA;
+    descriptor.cColorBits = 24;
+    descriptor.cDepthBits = 16;
+    const bool formatSet =
+        dc && SetPixelFormat(dc, ChoosePixelFormat(dc, &descriptor), &descriptor);
+    const HGLRC context = formatSet ? wglCreateContext(dc) : nullptr;
+    const bool current = context && wglMakeCurrent(dc, context);
+    if (current) {
+        printDriverOffer(dc);
+        wglMakeCurrent(nullptr, nullptr);
+    }
+    if (context) {
+        wglDeleteContext(context);
+    }
+    if (dc) {
+        ReleaseDC(window, dc);
+    }
+    if (window) {
+        DestroyWindow(window);
+    }
+    UnregisterClassA(windowClass.lpszClassName, windowClass.hInstance);
+    return current ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -277,8 +544,15 @@ int main(int argc, char** argv) {
     if (command == "fontcell" && argc == 3) {
         return printFontCell(std::atoi(argv[2]));
     }
-    std::fprintf(
-        stderr,
-        "usage: win-probe window|nowindow|msgbox|msgbox-open|close|focus|dpi|fontcell ...\n");
+    if (command == "glyphs" && argc == 4) {
+        return printGlyphs(std::atoi(argv[2]), std::atoi(argv[3]));
+    }
+    if (command == "driver" && argc == 2) {
+        return printDriver();
+    }
+    std::fprintf(stderr,
+                 "usage: win-probe "
+                 "window|nowindow|msgbox|msgbox-open|close|focus|dpi|fontcell|glyphs|driver "
+                 "...\n");
     return 2;
 }

@@ -1,0 +1,87 @@
+"""The driver and system profiles the real program is run in: one row each, with the environment
+that makes it (Mesa's and Wine's own switches; nothing in the program is faked) and what the
+program must show there.
+
+Each expected value lives in its row, so that one edit changes it; the anisotropy level on
+llvmpipe, which four rows show, is the one constant LLVMPIPE_ANISOTROPY. OFFERED stands for what
+the row's driver offers, as win-probe reads it under a context of its own in the same environment:
+the first sample count of 16, 8, 4, 2, 1 for which wglChoosePixelFormatARB names a format (1 when
+none does), and GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT when GL_EXT_texture_filter_anisotropic is there
+(1 when it is not). A row whose driver the program treats differently (a level it caps, say)
+states its own number instead.
+"""
+
+from collections import namedtuple
+
+OFFERED = "offered"
+
+PIXEL_FORMAT_WINDOW_OPENGL = 0x24  # PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL
+PIXEL_FORMAT_DOUBLE_BUFFERED = 0x25  # ... | PFD_DOUBLEBUFFER
+PIXEL_FORMAT_COMPOSITED = 0x8025  # ... | PFD_SUPPORT_COMPOSITION
+ANTIALIASED_QUALITY = 4
+CLEARTYPE_QUALITY = 5
+
+Profile = namedtuple("Profile", [
+    "name",
+    # Added to the program's environment (and the probe's).
+    "environment",
+    # Wine's Windows version (HKCU\Software\Wine, Version), set in the row's own prefix; None
+    # keeps the prefix's default (Windows 7).
+    "wine_version",
+    # win-probe driver facts (see tools/win-probe) and the regular expression each must match
+    # in full: what makes the row the profile it claims to be.
+    "driver",
+    # The status block's sample count and anisotropic filtering level: a number or OFFERED.
+    "multisample",
+    "anisotropy",
+    # The row whose driver the traced run uses instead of this row's own (None: its own), for a
+    # choice that shows only on another path: the main window asks for an ordinary pixel format
+    # only on a driver without multisample formats.
+    "traced_on",
+    # dwFlags of the ordinary pixel format the traced run asks for the main window; None when it
+    # asks for none, the multisample search having found a format.
+    "main_pixel_format_flags",
+    # lfQuality of the overlay font's request.
+    "font_quality",
+])
+
+# The anisotropy level the program shows on llvmpipe, in every row that runs on it: the highest
+# the driver offers, unless the program is made to take less there.
+LLVMPIPE_ANISOTROPY = OFFERED
+
+PROFILES = {row.name: row for row in (
+    Profile("llvmpipe", {}, None,
+            {"renderer": r"llvmpipe.*"},
+            OFFERED, LLVMPIPE_ANISOTROPY, None, None, CLEARTYPE_QUALITY),
+    Profile("gl20-glsl110",
+            {"MESA_GL_VERSION_OVERRIDE": "2.0", "MESA_GLSL_VERSION_OVERRIDE": "110"}, None,
+            {"version": r"2\.0 .*", "glsl": "110", "renderer": r"llvmpipe.*"},
+            OFFERED, LLVMPIPE_ANISOTROPY, None, None, CLEARTYPE_QUALITY),
+    Profile("no-anisotropy",
+            {"MESA_EXTENSION_OVERRIDE": "-GL_EXT_texture_filter_anisotropic"}, None,
+            {"anisotropic": "0"},
+            OFFERED, 1, None, None, CLEARTYPE_QUALITY),
+    Profile("softpipe", {"GALLIUM_DRIVER": "softpipe"}, None,
+            {"renderer": "softpipe", "samples": ""},
+            1, OFFERED, None, PIXEL_FORMAT_COMPOSITED, CLEARTYPE_QUALITY),
+    Profile("winxp64", {}, "winxp64",
+            {"system": r"5\.2", "renderer": r"llvmpipe.*"},
+            OFFERED, LLVMPIPE_ANISOTROPY, "softpipe", PIXEL_FORMAT_DOUBLE_BUFFERED,
+            ANTIALIASED_QUALITY),
+    Profile("win10", {}, "win10",
+            {"system": r"10\.0", "renderer": r"llvmpipe.*"},
+            OFFERED, LLVMPIPE_ANISOTROPY, "softpipe", PIXEL_FORMAT_COMPOSITED, CLEARTYPE_QUALITY),
+)}
+
+
+def offered_multisample(facts):
+    granted = [int(count) for count in facts.get("samples", "").split(",") if count]
+    return granted[0] if granted else 1
+
+
+def offered_anisotropy(facts):
+    return int(facts["maxanisotropy"]) if facts.get("anisotropic") == "1" else 1
+
+
+def expected(value, offered):
+    return offered if value == OFFERED else value
