@@ -11,6 +11,7 @@ none does), and GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT when GL_EXT_texture_filter_ani
 states its own number instead.
 """
 
+import re
 from collections import namedtuple
 
 OFFERED = "offered"
@@ -46,8 +47,12 @@ Profile = namedtuple("Profile", [
 ])
 
 # The anisotropy level the program shows on llvmpipe, in every row that runs on it: the highest
-# the driver offers, unless the program is made to take less there.
-LLVMPIPE_ANISOTROPY = OFFERED
+# the driver offers, except on Mesa 22.3.6's llvmpipe (Debian 12's), where grazing views froze at
+# any level above 1x on the multisampled window and the program takes 1x (its driver workarounds,
+# src/gl/driver_workarounds.cpp). Written here from what was found, not read from the program's
+# table, so that a table that stops matching this driver fails the llvmpipe rows.
+LLVMPIPE_ANISOTROPY = "offered, 1x on llvmpipe of Mesa 22.3.6"
+FROZE_ABOVE_1X = (re.compile(r"llvmpipe\b.*"), re.compile(r".*\bMesa 22\.3\.6\b.*"))
 
 PROFILES = {row.name: row for row in (
     Profile("llvmpipe", {}, None,
@@ -85,3 +90,14 @@ def offered_anisotropy(facts):
 
 def expected(value, offered):
     return offered if value == OFFERED else value
+
+
+def expected_anisotropy(value, facts):
+    """The anisotropy level a row must show, given what win-probe read of its driver."""
+    if value == LLVMPIPE_ANISOTROPY:
+        renderer, version = FROZE_ABOVE_1X
+        if (renderer.fullmatch(facts.get("renderer", ""))
+                and version.fullmatch(facts.get("version", ""))):
+            return 1
+        value = OFFERED
+    return expected(value, offered_anisotropy(facts))

@@ -17,7 +17,7 @@ from demo_driver import (CLEAR_COLOUR, OVERLAY_FONT_FACE, OVERLAY_FONT_POINT_SIZ
                          Screenshot, near, probe)
 from demo_harness import DemoTestCase
 from overlay_reader import GlyphTable, StatusReader
-from profiles import (PIXEL_FORMAT_WINDOW_OPENGL, PROFILES, expected, offered_anisotropy,
+from profiles import (PIXEL_FORMAT_WINDOW_OPENGL, PROFILES, expected, expected_anisotropy,
                       offered_multisample)
 from wine_trace import TRACE_CHANNELS, TraceFacts
 
@@ -112,8 +112,8 @@ class Profile(DemoTestCase):
         status = {
             1: "Multisample anti-aliasing: %dx" % expected(ROW.multisample,
                                                            offered_multisample(self.facts)),
-            2: "Anisotropic filtering: %dx" % expected(ROW.anisotropy,
-                                                       offered_anisotropy(self.facts)),
+            2: "Anisotropic filtering: %dx" % expected_anisotropy(ROW.anisotropy,
+                                                                  self.facts),
             3: "Vertical sync: disabled",
             4: "Lighting: Point Lighting",
             5: "Programmable pipeline",
@@ -177,7 +177,7 @@ class Profile(DemoTestCase):
                          "the overlay font's quality")
 
         # The colour map gets the anisotropy level the status shows, and no call at all at 1.
-        level = expected(driver.anisotropy, offered_anisotropy(facts))
+        level = expected_anisotropy(driver.anisotropy, facts)
         self.assertEqual(trace.colour_maps, 1, "one mipmapped texture, the colour map")
         self.assertEqual(trace.colour_map_anisotropy, level if level > 1 else None,
                          "the colour map's anisotropy parameter")
