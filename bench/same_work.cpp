@@ -16,6 +16,7 @@
 //   --single-sample  an ordinary pixel format instead of the multisampled one
 //   --fullscreen     the whole screen, in the demo's full-screen window style, as ALT+ENTER gives
 
+#include "app/win32/window_procedure.h"
 #include "base/startup_error.h"
 #include "font/text_layout.h"
 #include "font/win32/gl_font.h"
@@ -111,16 +112,6 @@ void createSingleSampleContext() {
     setVSync(false);
     demoState.msaaSamples = 1;
     demoState.maxAnisotropy = anisotropyLevelInUse();
-}
-
-// The demo's full-screen form: a topmost pop-up window over the whole screen.
-void makeFullScreen() {
-    demoState.windowWidth = GetSystemMetrics(SM_CXSCREEN);
-    demoState.windowHeight = GetSystemMetrics(SM_CYSCREEN);
-    SetWindowLongA(demoState.mainWindow, GWL_EXSTYLE, 0);
-    SetWindowLongA(demoState.mainWindow, GWL_STYLE, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-    SetWindowPos(demoState.mainWindow, HWND_TOPMOST, 0, 0, demoState.windowWidth,
-                 demoState.windowHeight, SWP_FRAMECHANGED);
 }
 
 // The status text's font: the demo's atlas and glyph table, drawn by drawText below.
@@ -284,10 +275,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCom
         UnregisterClassA(CLASS_NAME, instance);
         return 1;
     }
-    if (options.fullScreen) {
-        makeFullScreen();
-    }
     showPinned(showCommand);
+    // The demo's own switch, after the window is shown as ALT+ENTER finds it there.
+    if (options.fullScreen) {
+        toggleFullscreen();
+    }
 
     // The frame rate shown is counted over whole seconds of the performance counter.
     LARGE_INTEGER frequency;

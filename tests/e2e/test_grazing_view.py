@@ -9,6 +9,7 @@ the last bit of the matrix), so after the drags gdb writes the reported camera i
 (the build tree's exe keeps its symbols); the drags themselves cross many such views on the way.
 """
 
+import functools
 import os
 import re
 import subprocess
@@ -16,6 +17,7 @@ import unittest
 
 from demo_driver import DEMO_EXE, MAIN_CLASS, SCREEN, probe, rect
 from demo_harness import DemoTestCase
+from profiles import PROFILES
 
 # The view: camera and cube angles as the drags had left them when the demo froze.
 EYE = (-2.5550108, 0.835005522, 8.12000179)
@@ -39,12 +41,18 @@ def gdb(pid, *commands):
     return result.stdout.decode("latin-1")
 
 
+@functools.lru_cache(maxsize=None)
+def image_base():
+    """The image base the exe's header asks for, which its symbols assume."""
+    base = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", DEMO_EXE], stdout=subprocess.PIPE,
+                          check=True, timeout=60).stdout.decode("latin-1")
+    return int(re.search(r"ImageBase\s+([0-9a-fA-F]+)", base).group(1), 16)
+
+
 def image_is_at_its_base(pid):
     """Whether Wine mapped the exe at the image base that its symbols assume, so that gdb's
     addresses are the program's."""
-    base = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", DEMO_EXE], stdout=subprocess.PIPE,
-                          check=True, timeout=60).stdout.decode("latin-1")
-    wanted = int(re.search(r"ImageBase\s+([0-9a-fA-F]+)", base).group(1), 16)
+    wanted = image_base()
     with open("/proc/%d/maps" % pid) as handle:
         starts = [int(line.split("-", 1)[0], 16) for line in handle
                   if line.rstrip().endswith(os.path.basename(DEMO_EXE))]
@@ -81,10 +89,11 @@ class GrazingViewInFullScreen(DemoTestCase):
                         "the exe is not at its image base; gdb's addresses would be wrong")
         return run
 
-    def drawing(self, run, what):
-        """Fails unless frames drawn after all input so far reach the screen."""
+    def drawing(self, run, what, shot=None):
+        """Fails unless frames drawn after all input so far reach the screen: `shot`, what a drag
+        gave back, or a new sync."""
         self.assertTrue(run.running(), "the demo ended %s; output:\n%s" % (what, run.log()))
-        self.synced(run.sync(), what)
+        self.synced(shot if shot is not None else run.sync(), what)
 
     def put_into_the_view(self, run):
         text = gdb(run.process.pid,
@@ -135,9 +144,9 @@ class GrazingViewInFullScreen(DemoTestCase):
         # one: a drag across the screen is 1200 pixels, a third of a turn past a whole one.
         turned = 0
         while turned * 0.3 < HEADING + 360:
-            run.drag(3, (80, centre[1]), (1280, centre[1]), steps=300)
+            shot = run.drag(3, (80, centre[1]), (1280, centre[1]), steps=300)
             turned += 1200
-            self.drawing(run, "after %d pixels of heading drags" % turned)
+            self.drawing(run, "after %d pixels of heading drags" % turned, shot)
         state = self.read_state(run)
         self.assertGreater(state_field(state, "modelHeading"), HEADING, state)
 
@@ -159,10 +168,9 @@ class GrazingViewInFullScreen(DemoTestCase):
     def test_other_driver_profiles_keep_drawing_there_with_their_own_level(self):
         profiles = (
             # Mesa's older software driver: no multisampling, its own anisotropy limit, untouched.
-            ("softpipe", {"GALLIUM_DRIVER": "softpipe"}, lambda level: level > 1),
+            ("softpipe", PROFILES["softpipe"].environment, lambda level: level > 1),
             # No anisotropic filtering at all: 1x, as ever.
-            ("no anisotropy", {"MESA_EXTENSION_OVERRIDE": "-GL_EXT_texture_filter_anisotropic"},
-             lambda level: level == 1),
+            ("no anisotropy", PROFILES["no-anisotropy"].environment, lambda level: level == 1),
         )
         for name, environment, level_is_right in profiles:
             with self.subTest(profile=name):

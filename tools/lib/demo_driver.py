@@ -145,13 +145,6 @@ class Screenshot:
             rows.append(self.pixels[start:start + (right - left) * 3])
         return b"".join(rows)
 
-    def save(self, path):
-        header = b"P6\n%d %d\n255\n" % (self.width, self.height)
-        with open(path + ".ppm", "wb") as handle:
-            handle.write(header + self.pixels)
-        subprocess.run(["convert", path + ".ppm", path], check=False)
-        os.unlink(path + ".ppm")
-
 
 def is_overlay_text(colour, overlay=None):
     """Whether a pixel belongs to the overlay text's strokes. Their edges are blended with what

@@ -26,6 +26,7 @@
 #include "gl/win32/pixel_format_descriptor.h"
 #include "gl/win32/rendering_context.h"
 #include "gl/win32/WGL_ARB_multisample.h"
+#include "scene/camera_navigation.h"
 #include "scene/cube.h"
 #include "scene/demo_state.h"
 #include "scene/win32/frame.h"
@@ -82,7 +83,7 @@ void screenSize(bool fullScreen, int& width, int& height) {
 // single precision, so that beyond one turn they carry the rounding a long drag gathers.
 std::vector<float> draggedHeadings(int firstStep, int lastStep, int everyNth) {
     std::vector<float> headings;
-    const float step = static_cast<float>(4) * 0.3f;
+    const float step = static_cast<float>(4) * ORBIT_DEGREES_PER_PIXEL;
     float heading = 0.0f;
     for (int i = 0; i <= lastStep; ++i) {
         if (i >= firstStep && (i - firstStep) % everyNth == 0) {
@@ -98,12 +99,12 @@ std::vector<View> sweepViews() {
     std::vector<float> headings = draggedHeadings(0, 300, 10);
     const std::vector<float> later = draggedHeadings(2100, 2400, 10);
     headings.insert(headings.end(), later.begin(), later.end());
-    const float pitches[] = {-90.0f, -60.0f, -30.0000019f, 0.0f, 30.0f, 60.0f, 90.0f};
+    const float pitches[] = {-PITCH_LIMIT, -60.0f, -30.0000019f, 0.0f, 30.0f, 60.0f, PITCH_LIMIT};
     const Vec3 eyes[] = {
-        {0.0f, 0.0f, 2.5f},
+        {0.0f, 0.0f, EYE_Z_NEAREST},
         {0.0f, 0.0f, 4.0f},
         {-2.5550108f, 0.835005522f, 8.12000179f},
-        {0.0f, 0.0f, 10.0f},
+        {0.0f, 0.0f, EYE_Z_FARTHEST},
     };
     std::vector<View> views;
     for (const Vec3& eye : eyes) {
@@ -308,10 +309,8 @@ void releaseSampledTarget(SampledTarget& target) {
 
 // What the options change in the scene the demo set up.
 void applySceneOptions(const Options& options) {
+    // The anisotropy level reached the colour map through demoState.maxAnisotropy.
     glBindTexture(GL_TEXTURE_2D, demoState.colorMapTexture);
-    if (options.anisotropy > 0) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, options.anisotropy);
-    }
     if (options.maxLevel >= 0) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, options.maxLevel);
     }

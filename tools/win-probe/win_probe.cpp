@@ -439,9 +439,10 @@ void printDriverOffer(HDC dc) {
     std::string granted;
     for (int samples = MULTISAMPLE_MAX_SAMPLES; choose && samples > 0; samples /= 2) {
         const MultisampleAttributes attributes = multisampleAttributes(samples);
-        int format = 0;
-        UINT count = 0;
-        if (choose(dc, attributes.data(), nullptr, 1, &format, &count) == TRUE && count != 0) {
+        PixelFormatReply reply;
+        reply.asked = true;
+        reply.result = choose(dc, attributes.data(), nullptr, 1, &reply.format, &reply.count);
+        if (replyNamesFormat(reply)) {
             granted += (granted.empty() ? "" : ",") + std::to_string(samples);
         }
     }

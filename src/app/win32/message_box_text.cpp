@@ -109,21 +109,23 @@ std::string fitTextToScreenMessageBox(const std::string& text) {
     const ScreenFont font(nonClient.lfMessageFont);
     TEXTMETRICA fontMetrics = {};
     const int width = templateTextWidth();
-    if (haveFont && font.context() && GetTextMetricsA(font.context(), &fontMetrics) &&
-        fontMetrics.tmHeight > 0 && width > 0) {
+    const bool measured = haveFont && font.context() &&
+                          GetTextMetricsA(font.context(), &fontMetrics) &&
+                          fontMetrics.tmHeight > 0 && width > 0;
+    // Without the font's line height the limit is the smallest there is.
+    if (measured) {
         metrics.lineHeight = fontMetrics.tmHeight + fontMetrics.tmExternalLeading;
-        const MessageBoxRoom room = {messageBoxLineLimit(metrics), width,
-                                     MESSAGE_BOX_MAX_CHARACTERS};
-        const HDC context = font.context();
-        const int lineHeight = fontMetrics.tmHeight;
-        return fitTextToMessageBox(text, room, [=](const std::string& line) {
-            return measureLine(context, width, lineHeight, line);
+    }
+    const MessageBoxRoom room = {messageBoxLineLimit(metrics),
+                                 measured ? width : UNMEASURED_COLUMNS, MESSAGE_BOX_MAX_CHARACTERS};
+    if (!measured) {
+        return fitTextToMessageBox(text, room, [](const std::string& line) {
+            return wrapInColumns(line, UNMEASURED_COLUMNS);
         });
     }
-    // Without the font's line height the limit is the smallest there is.
-    const MessageBoxRoom room = {messageBoxLineLimit(metrics), UNMEASURED_COLUMNS,
-                                 MESSAGE_BOX_MAX_CHARACTERS};
-    return fitTextToMessageBox(text, room, [](const std::string& line) {
-        return wrapInColumns(line, UNMEASURED_COLUMNS);
+    const HDC context = font.context();
+    const int lineHeight = fontMetrics.tmHeight;
+    return fitTextToMessageBox(text, room, [=](const std::string& line) {
+        return measureLine(context, width, lineHeight, line);
     });
 }

@@ -12,8 +12,8 @@ extern HGLRC mainRenderingContext;
 
 // Gives demoState.mainWindow its pixel format (multisampled when the driver has one) and a
 // current context, switches vertical sync off and records anisotropyLevelInUse() in
-// demoState.maxAnisotropy. Raises
-// StartupError on failure, leaving what it got for destroyRenderingContext.
+// demoState.maxAnisotropy. Raises StartupError on failure, leaving what it got for
+// destroyRenderingContext.
 void createRenderingContext();
 
 // Makes no context current, deletes the context and releases the device context. Safe in every

@@ -1,6 +1,7 @@
 #include "app/win32/application.h"
 #include "app/win32/window_procedure.h"
 #include "gl/win32/rendering_context.h"
+#include "gl_test_context.h"
 #include "scene/camera_navigation.h"
 #include "scene/demo_state.h"
 #include "test_window.h"
@@ -168,14 +169,6 @@ TEST_F(MainWindow, MessagesArePassedOnToTheDefaultProcedure) {
     char title[32] = {};
     GetWindowTextA(window, title, sizeof title);
     EXPECT_STREQ(title, "Passed on");
-}
-
-// The swap interval the driver holds for the current context; -1 without swap control.
-int driverSwapInterval() {
-    using GetSwapInterval = int(WINAPI*)();
-    const auto query = reinterpret_cast<GetSwapInterval>(
-        reinterpret_cast<void (*)()>(wglGetProcAddress("wglGetSwapIntervalEXT")));
-    return query ? query() : -1;
 }
 
 TEST_F(MainWindow, VKeyTogglesVerticalSyncThroughTheDriver) {

@@ -127,10 +127,3 @@ int pixelFormatAttribute(HDC deviceContext, int format, int attribute) {
     }
     return value;
 }
-
-int driverSwapInterval() {
-    using GetSwapInterval = int(WINAPI*)();
-    const auto query = reinterpret_cast<GetSwapInterval>(
-        reinterpret_cast<void (*)()>(wglGetProcAddress("wglGetSwapIntervalEXT")));
-    return query ? query() : -1;
-}

@@ -67,6 +67,3 @@ bool dummyWindowClassRegistered();
 // Attribute `attribute` of pixel format `format`, asked with wglGetPixelFormatAttribivARB on
 // `deviceContext`, whose context must be current; -1 when it cannot be asked.
 int pixelFormatAttribute(HDC deviceContext, int format, int attribute);
-
-// The swap interval the driver reports (wglGetSwapIntervalEXT); -1 without the function.
-int driverSwapInterval();

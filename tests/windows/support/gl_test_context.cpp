@@ -50,3 +50,10 @@ Rgba8 readBackPixel(const GlTestContext& context, int x, int y) {
     glReadPixels(x, context.height() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
     return pixel;
 }
+
+int driverSwapInterval() {
+    using GetSwapInterval = int(WINAPI*)();
+    const auto query = reinterpret_cast<GetSwapInterval>(
+        reinterpret_cast<void (*)()>(wglGetProcAddress("wglGetSwapIntervalEXT")));
+    return query ? query() : -1;
+}

@@ -37,3 +37,7 @@ struct Rgba8 {
 
 // One pixel of the back buffer, with (x, y) counted from the top-left corner of the window.
 Rgba8 readBackPixel(const GlTestContext& context, int x, int y);
+
+// The swap interval the driver holds for the current context (wglGetSwapIntervalEXT); -1
+// without the function.
+int driverSwapInterval();
