@@ -8,4 +8,6 @@ configure_file(${PROJECT_SOURCE_DIR}/tools/wine-run.in ${VANTOREL_WINE_RUNNER}
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE
                @ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${VANTOREL_WINE_RUNNER})
+# Test programs always write to standard output as they start, so the runner may tell a program that
+# Wine failed to start from one that failed.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VANTOREL_WINE_RUNNER} --again-if-unstarted)

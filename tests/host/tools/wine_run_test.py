@@ -1,0 +1,78 @@
+"""The Wine runner's second try, with a stand-in for wine that plays each way a run can end: the
+runner tries again only when the program failed before it wrote anything."""
+
+import os
+import pathlib
+import subprocess
+import tempfile
+import unittest
+
+ROOT = pathlib.Path(__file__).resolve().parents[3]
+
+# Each run the stand-in takes the next line of its script: an exit status and what it writes to
+# standard output (nothing when the line holds the status alone).
+FAKE_WINE = """#!/usr/bin/env bash
+count=$(( $(cat "$FAKE_DIR/count" 2>/dev/null || echo 0) + 1 ))
+echo "$count" >"$FAKE_DIR/count"
+read -r status said < <(sed -n "${count}p" "$FAKE_DIR/script")
+[ -z "$said" ] || echo "$said"
+echo "stand-in wine, run $count" >&2
+exit "$status"
+"""
+
+
+class WineRun(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        here = pathlib.Path(self.folder.name)
+        self.fakes = here / "fakes"
+        self.fakes.mkdir()
+        wine = self.fakes / "wine"
+        wine.write_text(FAKE_WINE)
+        wine.chmod(0o755)
+        prefix = here / "prefix"
+        prefix.mkdir()
+        (prefix / "system.reg").write_text("")  # an existing prefix: none is made
+        template = (ROOT / "tools" / "wine-run.in").read_text()
+        self.runner = here / "wine-run"
+        self.runner.write_text(template.replace("@PROJECT_SOURCE_DIR@", str(ROOT))
+                               .replace("@VANTOREL_WINEPREFIX@", str(prefix)))
+        self.runner.chmod(0o755)
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def run_with(self, script, *options):
+        (self.fakes / "script").write_text("".join(line + "\n" for line in script))
+        environment = dict(os.environ, PATH=f"{self.fakes}:{os.environ['PATH']}",
+                           FAKE_DIR=str(self.fakes), DISPLAY=":99")
+        environment.pop("VANTOREL_WINEPREFIX", None)
+        result = subprocess.run([str(self.runner), *options, "program.exe"], env=environment,
+                                capture_output=True, text=True, timeout=60)
+        runs = int((self.fakes / "count").read_text())
+        return result, runs
+
+    def test_each_ending(self):
+        cases = [
+            # (what each run does, the runner's option, its exit status, runs, output)
+            ("silent failure, then a start", ["3", "0 started"], ["--again-if-unstarted"],
+             0, 2, "started\n"),
+            ("silent failure twice", ["3", "5"], ["--again-if-unstarted"], 5, 2, ""),
+            ("a failure after a word", ["4 started", "0 started"], ["--again-if-unstarted"],
+             4, 1, "started\n"),
+            ("silent success", ["0", "0 started"], ["--again-if-unstarted"], 0, 1, ""),
+            ("silent failure without the option", ["3", "0 started"], [], 3, 1, ""),
+        ]
+        for name, script, options, status, runs, output in cases:
+            with self.subTest(name):
+                (self.fakes / "count").unlink(missing_ok=True)
+                result, ran = self.run_with(script, *options)
+                self.assertEqual(result.returncode, status)
+                self.assertEqual(ran, runs)
+                self.assertEqual(result.stdout, output)
+                said_again = "running it once more" in result.stderr
+                self.assertEqual(said_again, runs == 2, result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
