@@ -194,7 +194,7 @@ def print_table(summary):
         if series == "same work":
             print("%-*s" % (width, "demo / same work") + "".join(
                 "%19.2f" % ratio(summary, "demo", "same work", s) for s in states))
-        if series == "bare loop":
+        if series == "bare loop" and "start" in summary.get("bare loop", {}):
             print("%-*s" % (width, "demo / bare loop") +
                   "%19.2f" % ratio(summary, "demo", "bare loop", "start"))
 
@@ -215,6 +215,8 @@ def goals(summary):
         value = ratio(summary, "demo", "same work", name)
         checks.append(("demo / same work, %s = %.3f (goal >= 0.95)" % (label, value),
                        value >= 0.95))
+    if "start" not in summary.get("bare loop", {}):
+        return checks  # the bare loop runs in the start state only
     value = ratio(summary, "demo", "bare loop", "start")
     checks.append(("demo / bare loop, start state = %.3f (goal >= 0.40)" % value, value >= 0.40))
     demo, bare = summary["demo"]["start"], summary["bare loop"]["start"]
@@ -250,7 +252,8 @@ def write_chart(summary, path):
         group += [(cost, summary[cost][name]["fps"]) for _, cost, _, _ in COSTS
                   if name in summary.get(cost, {})]
         bars.append((label, group))
-    bars.append(("bare loop", [("bare loop", summary["bare loop"]["start"]["fps"])]))
+    if "start" in summary.get("bare loop", {}):
+        bars.append(("bare loop", [("bare loop", summary["bare loop"]["start"]["fps"])]))
     colours = {"demo": "#e0a020", "same work": "#4a78c8", "bare loop": "#888888",
                COSTS[0][1]: "#9ab4e2", COSTS[1][1]: "#c9d8f0", COSTS[2][1]: "#2a4a88"}
     legend = [series for series in colours if any(series == s for _, g in bars for s, _ in g)]
@@ -313,7 +316,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=5.0)
     parser.add_argument("--states", nargs="+", choices=[name for name, _, _, _ in STATES],
-                        help="measure only these states (the summary then needs the start state)")
+                        help="measure only these states (the bare loop, and the goals against it, "
+                        "need the start state)")
     parser.add_argument("--no-costs", action="store_true",
                         help="leave out the same-work runs without anisotropy or multisampling, "
                         "or at 16x")
