@@ -1,5 +1,6 @@
 """The Wine runner's second try, with a stand-in for wine that plays each way a run can end: the
-runner tries again only when the program failed before it wrote anything."""
+runner tries again only when the program failed before it wrote anything, and without the second
+try it becomes the program, keeping its pid."""
 
 import os
 import pathlib
@@ -14,6 +15,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[3]
 FAKE_WINE = """#!/usr/bin/env bash
 count=$(( $(cat "$FAKE_DIR/count" 2>/dev/null || echo 0) + 1 ))
 echo "$count" >"$FAKE_DIR/count"
+echo "$$" >"$FAKE_DIR/pid"
 read -r status said < <(sed -n "${count}p" "$FAKE_DIR/script")
 [ -z "$said" ] || echo "$said"
 echo "stand-in wine, run $count" >&2
@@ -47,9 +49,14 @@ class WineRun(unittest.TestCase):
         environment = dict(os.environ, PATH=f"{self.fakes}:{os.environ['PATH']}",
                            FAKE_DIR=str(self.fakes), DISPLAY=":99")
         environment.pop("VANTOREL_WINEPREFIX", None)
-        result = subprocess.run([str(self.runner), *options, "program.exe"], env=environment,
-                                capture_output=True, text=True, timeout=60)
+        with subprocess.Popen([str(self.runner), *options, "program.exe"], env=environment,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              text=True) as process:
+            stdout, stderr = process.communicate(timeout=60)
+        result = subprocess.CompletedProcess(process.args, process.returncode, stdout, stderr)
         runs = int((self.fakes / "count").read_text())
+        self.program_pid = int((self.fakes / "pid").read_text())
+        self.runner_pid = process.pid
         return result, runs
 
     def test_each_ending(self):
@@ -72,6 +79,10 @@ class WineRun(unittest.TestCase):
                 self.assertEqual(result.stdout, output)
                 said_again = "running it once more" in result.stderr
                 self.assertEqual(said_again, runs == 2, result.stderr)
+
+    def test_without_the_second_try_the_program_has_the_runners_pid(self):
+        self.run_with(["0 started"])
+        self.assertEqual(self.program_pid, self.runner_pid)
 
 
 if __name__ == "__main__":
