@@ -34,13 +34,7 @@ class GlyphTable:
     alpha values, row by row."""
 
     def __init__(self, lf_height, quality):
-        # NOTE: drawing the font's cells depends on nothing of the demo, so a probe that ends
-        # without a word (seen once under load, Wine's start of the process rather than the
-        # probe) is asked once more before the row fails on its fixture.
-        for _ in range(2):
-            code, values = probe("glyphs", lf_height, quality)
-            if code == 0:
-                break
+        code, values = probe("glyphs", lf_height, quality)
         if code != 0:
             raise AssertionError("win-probe glyphs failed (exit code %d): %s" % (code, values))
         self.cell_height = int(values["cell"])

@@ -87,8 +87,9 @@ def unescape(text):
 def probe(*args, timeout=WAIT_SECONDS + 60, environment=None):
     """Runs win-probe.exe, with `environment` added to its environment; returns (exit code, its
     key=value lines as a dict). The probe's own waits take milliseconds as an argument and end
-    before `timeout`."""
-    result = subprocess.run([WINE_RUN, WIN_PROBE] + [str(a) for a in args],
+    before `timeout`. The probe always prints its exit status last, so a run that printed
+    nothing was one Wine did not start, and the runner starts it once more."""
+    result = subprocess.run([WINE_RUN, "--again-if-unstarted", WIN_PROBE] + [str(a) for a in args],
                             env=dict(os.environ, **(environment or {})),
                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, timeout=timeout, check=False)

@@ -26,7 +26,8 @@
 //                                       manifest, which the probe carries
 //
 // Properties are printed one per line as key=value; texts escape line feeds as \n. Rectangles are
-// left,top,right,bottom on the screen.
+// left,top,right,bottom on the screen. The last line is always exit=STATUS, so a run that printed
+// nothing never started, and the Wine runner may start it once more.
 
 #include "font/font_atlas_layout.h"
 #include "gl/multisample_search.h"
@@ -513,12 +514,7 @@ int printDriver() {
     return current ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // Coordinates in the display's own pixels, like the program's, wherever Windows would
-    // otherwise scale them for a program unaware of the DPI.
-    SetProcessDPIAware();
+int runCommand(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "window" && argc == 4) {
         return printWindow(argv[2], static_cast<DWORD>(std::atoi(argv[3])));
@@ -556,4 +552,15 @@ int main(int argc, char** argv) {
                  "window|nowindow|msgbox|msgbox-open|close|focus|dpi|fontcell|glyphs|driver "
                  "...\n");
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Coordinates in the display's own pixels, like the program's, wherever Windows would
+    // otherwise scale them for a program unaware of the DPI.
+    SetProcessDPIAware();
+    const int status = runCommand(argc, argv);
+    std::printf("exit=%d\n", status);
+    return status;
 }
