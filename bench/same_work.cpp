@@ -21,7 +21,6 @@
 #include "font/text_layout.h"
 #include "font/win32/gl_font.h"
 #include "gl/win32/opengl.h"
-#include "gl/win32/pixel_format_descriptor.h"
 #include "gl/win32/rendering_context.h"
 #include "image/win32/scene_textures.h"
 #include "reference_window.h"
@@ -99,19 +98,8 @@ Options parseOptions(const char* commandLine) {
 
 // The ordinary pixel format the demo falls back to without multisampling.
 void createSingleSampleContext() {
-    mainDeviceContext = GetDC(demoState.mainWindow);
-    const PIXELFORMATDESCRIPTOR descriptor = pixelFormatDescriptor(mainWindowPixelFormatFlags(6));
-    if (!SetPixelFormat(mainDeviceContext, ChoosePixelFormat(mainDeviceContext, &descriptor),
-                        &descriptor)) {
-        throw StartupError("SetPixelFormat() failed.");
-    }
-    mainRenderingContext = wglCreateContext(mainDeviceContext);
-    if (!mainRenderingContext || !wglMakeCurrent(mainDeviceContext, mainRenderingContext)) {
-        throw StartupError("wglCreateContext() failed.");
-    }
-    setVSync(false);
+    createRenderingContextInFormat(0);
     demoState.msaaSamples = 1;
-    demoState.maxAnisotropy = anisotropyLevelInUse();
 }
 
 // The status text's font: the demo's atlas and glyph table, drawn by drawText below.

@@ -23,7 +23,6 @@
 #include "base/startup_error.h"
 #include "gl/multisample_search.h"
 #include "gl/win32/opengl.h"
-#include "gl/win32/pixel_format_descriptor.h"
 #include "gl/win32/rendering_context.h"
 #include "gl/win32/WGL_ARB_multisample.h"
 #include "scene/camera_navigation.h"
@@ -199,8 +198,7 @@ LRESULT CALLBACK plainWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 // The main window's context with a pixel format of `samples` samples (0: an ordinary format)
 // instead of the one the demo's search picks.
 void createContextWithSamples(int samples) {
-    mainDeviceContext = GetDC(demoState.mainWindow);
-    const PIXELFORMATDESCRIPTOR descriptor = pixelFormatDescriptor(mainWindowPixelFormatFlags(6));
+    takeMainDeviceContext();
     int format = 0;
     if (samples > 0) {
         if (!createDummyWindow()) {
@@ -217,18 +215,9 @@ void createContextWithSamples(int samples) {
         if (format == 0) {
             throw StartupError("the driver has no format with that many samples");
         }
-    } else {
-        format = ChoosePixelFormat(mainDeviceContext, &descriptor);
     }
-    if (!SetPixelFormat(mainDeviceContext, format, &descriptor)) {
-        throw StartupError("SetPixelFormat() failed.");
-    }
-    mainRenderingContext = wglCreateContext(mainDeviceContext);
-    if (!mainRenderingContext || !wglMakeCurrent(mainDeviceContext, mainRenderingContext)) {
-        throw StartupError("wglCreateContext() failed.");
-    }
+    createRenderingContextInFormat(format);
     demoState.msaaSamples = samples > 0 ? samples : 1;
-    demoState.maxAnisotropy = anisotropyLevelInUse();
 }
 
 // A multisampled framebuffer object of the window's size, bound for drawing; its names are

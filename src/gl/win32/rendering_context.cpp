@@ -83,18 +83,29 @@ std::int32_t anisotropyLevelInUse() {
     return anisotropyLevelFor(glString(GL_RENDERER), glString(GL_VERSION), limit);
 }
 
-void createRenderingContext() {
+void takeMainDeviceContext() {
+    if (mainDeviceContext) {
+        return;
+    }
     mainDeviceContext = GetDC(demoState.mainWindow);
     if (!mainDeviceContext) {
         throw StartupError("GetDC() failed.");
     }
-    const PIXELFORMATDESCRIPTOR descriptor =
-        pixelFormatDescriptor(mainWindowPixelFormatFlags(osMajorVersion()));
+}
 
-    // A window's pixel format can be set only once, so the multisample search runs first. Without
-    // a multisample format, an index of 0 from ChoosePixelFormat makes SetPixelFormat fail.
+void createRenderingContext() {
+    takeMainDeviceContext();
+    // A window's pixel format can be set only once, so the multisample search runs first.
     int pixelFormat = 0;
     findMultisamplePixelFormat(pixelFormat);
+    createRenderingContextInFormat(pixelFormat);
+}
+
+void createRenderingContextInFormat(int pixelFormat) {
+    takeMainDeviceContext();
+    const PIXELFORMATDESCRIPTOR descriptor =
+        pixelFormatDescriptor(mainWindowPixelFormatFlags(osMajorVersion()));
+    // Without a multisample format, an index of 0 from ChoosePixelFormat makes SetPixelFormat fail.
     if (pixelFormat == 0) {
         pixelFormat = ChoosePixelFormat(mainDeviceContext, &descriptor);
     }

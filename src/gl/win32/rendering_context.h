@@ -16,6 +16,15 @@ extern HGLRC mainRenderingContext;
 // destroyRenderingContext.
 void createRenderingContext();
 
+// The same with the format chosen by the caller: gives demoState.mainWindow `pixelFormat`, or
+// the ordinary format when it is 0, and goes on as createRenderingContext does. For programs that
+// draw the demo's scene with a format of their own; demoState.msaaSamples is theirs to record.
+void createRenderingContextInFormat(int pixelFormat);
+
+// Takes demoState.mainWindow's device context into mainDeviceContext unless it is held already;
+// raises StartupError when the window has none.
+void takeMainDeviceContext();
+
 // Makes no context current, deletes the context and releases the device context. Safe in every
 // state createRenderingContext can leave, and before it ran.
 void destroyRenderingContext();

@@ -285,6 +285,43 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
+// A program drawing the demo's scene in a format of its own (the view sweep, the same-work
+// reference) gets exactly that format, and no search runs behind its back.
+TEST_IN_FRESH_PROCESS(RenderingContext, ACallersFormatIsSetWithoutASearch) {
+    int found = 0;
+    findMultisamplePixelFormat(found);
+    if (found == 0) {
+        GTEST_SKIP() << "this driver offers no multisample format to hand over";
+    }
+    demoState.msaaSamples = 0; // a search would record its count here
+    takeMainDeviceContext();
+    const HDC held = mainDeviceContext;
+    createRenderingContextInFormat(found);
+    EXPECT_EQ(mainDeviceContext, held);
+    EXPECT_EQ(GetPixelFormat(mainDeviceContext), found);
+    EXPECT_EQ(wglGetCurrentContext(), mainRenderingContext);
+    EXPECT_EQ(demoState.msaaSamples, 0);
+    EXPECT_FALSE(dummyWindowExists());
+}
+
+TEST_IN_FRESH_PROCESS(RenderingContext, ACallersZeroGetsTheOrdinaryFormatWithoutASearch) {
+    PixelFormatCalls calls(6);
+    ASSERT_TRUE(calls.ready());
+    createRenderingContextInFormat(0);
+    ASSERT_EQ(wglGetCurrentContext(), mainRenderingContext);
+    // Only the main window chooses and sets a format: the hidden window of a search never does.
+    ASSERT_EQ(pixelFormatCalls.size(), 2u);
+    const PixelFormatCall& choose = pixelFormatCalls[0];
+    const PixelFormatCall& set = pixelFormatCalls[1];
+    EXPECT_TRUE(choose.mainWindow);
+    EXPECT_FALSE(choose.set);
+    expectDescriptor(choose, 0x8025);
+    EXPECT_TRUE(set.mainWindow);
+    EXPECT_TRUE(set.set);
+    EXPECT_EQ(set.format, choose.format);
+    EXPECT_EQ(pixelFormatAttribute(mainDeviceContext, set.format, WGL_SAMPLES), 0);
+}
+
 TEST_IN_FRESH_PROCESS(RenderingContext, VSyncIsSwitchedOffAndFollowsSetVSync) {
     LookupStandIn lookup;
     demoState.vsyncEnabled = true;
