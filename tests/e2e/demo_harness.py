@@ -4,9 +4,32 @@ tools/lib/demo_driver.py, which CTest puts on the module path.
 """
 
 import os
+import subprocess
 import unittest
 
-from demo_driver import DATA_DIR, DEMO_EXE, WAIT_SECONDS, WIN_PROBE, WINE_RUN, DemoRun
+from demo_driver import (DATA_DIR, DEMO_EXE, OVERLAY_FONT_POINT_SIZE, WAIT_SECONDS, WIN_PROBE,
+                         WINE_RUN, DemoRun)
+
+
+def overlay_lf_height(dpi):
+    """The overlay font's request at `dpi`: its point size in pixels, rounded as MulDiv rounds,
+    negative to ask for the character height."""
+    return -((OVERLAY_FONT_POINT_SIZE * dpi * 2 + 72) // 144)
+
+
+def require_own_prefix(variable, why):
+    """Fails unless the tests run in the prefix that `variable` names: a test that changes the
+    prefix's settings never runs on the one the other tests share."""
+    prefix = os.environ.get(variable, "")
+    if not prefix or os.environ.get("VANTOREL_WINEPREFIX") != prefix:
+        raise AssertionError("runs only in a prefix of its own, as CTest registers it: " + why)
+
+
+def set_registry_value(key, name, kind, data):
+    """Writes one value into the prefix's registry; programs started afterwards read it."""
+    subprocess.run([WINE_RUN, "reg", "add", key, "/v", name, "/t", kind, "/d", str(data), "/f"],
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True, timeout=120)
 
 
 def require_environment(test_case):
@@ -32,9 +55,9 @@ class DemoTestCase(unittest.TestCase):
         run.start()
         return run
 
-    def launch_and_show(self, prepare=None, exe=None, workdir=None):
+    def launch_and_show(self, prepare=None, exe=None, workdir=None, environment=None):
         """Starts the demo and returns once its window shows a frame."""
-        run = self.launch(prepare, exe, workdir)
+        run = self.launch(prepare, exe, workdir, environment)
         window = run.wait_for_window()
         self.assertIsNotNone(window, "the main window did not appear (%s); output:\n%s" % (
             run.probe_failure, run.log()))

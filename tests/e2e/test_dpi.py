@@ -7,33 +7,14 @@ its own test session (see CMakeLists.txt), so the prefix the other tests share s
 however this test ends.
 """
 
-import os
-import subprocess
 import unittest
 
-from demo_driver import (MAIN_CLASS, OVERLAY_FONT_POINT_SIZE, SCREEN, WINE_RUN, Screenshot,
-                         is_overlay_text, probe)
-from demo_harness import DemoTestCase
+from demo_driver import MAIN_CLASS, SCREEN, Screenshot, is_overlay_text, probe
+from demo_harness import DemoTestCase, overlay_lf_height, require_own_prefix, set_registry_value
 
 DPI = 144
-
-
-def lf_height(dpi):
-    """The overlay font's request at `dpi`: its point size in pixels, rounded as MulDiv rounds,
-    negative to ask for the character height."""
-    return -((OVERLAY_FONT_POINT_SIZE * dpi * 2 + 72) // 144)
-
-
-LF_HEIGHT = lf_height(DPI)
-LF_HEIGHT_96 = lf_height(96)
-
-
-def set_log_pixels(dpi):
-    """Sets the prefix's display density; programs started afterwards read it."""
-    subprocess.run([WINE_RUN, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
-                    "/t", "REG_DWORD", "/d", str(dpi), "/f"],
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, check=True, timeout=120)
+LF_HEIGHT = overlay_lf_height(DPI)
+LF_HEIGHT_96 = overlay_lf_height(96)
 
 
 def font_cell(lf_height):
@@ -64,11 +45,8 @@ class HighDpi(DemoTestCase):
 
     @classmethod
     def setUpClass(cls):
-        prefix = os.environ.get("VANTOREL_DPI_PREFIX", "")
-        if not prefix or os.environ.get("VANTOREL_WINEPREFIX") != prefix:
-            # Never on the shared prefix, which must stay at 96 dpi.
-            raise AssertionError("runs only in a prefix of its own, as CTest's e2e.dpi")
-        set_log_pixels(DPI)
+        require_own_prefix("VANTOREL_DPI_PREFIX", "the shared prefix must stay at 96 dpi")
+        set_registry_value(r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD", DPI)
 
     def test_window_is_centred_half_screen_and_text_is_sized_for_the_display(self):
         run = self.launch_and_show()

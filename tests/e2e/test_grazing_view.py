@@ -75,12 +75,7 @@ def mesa_release():
 class GrazingViewInFullScreen(DemoTestCase):
 
     def start_full_screen(self, environment=None):
-        run = self.launch(environment=environment)
-        window = run.wait_for_window()
-        self.assertIsNotNone(window, "the main window did not appear (%s); output:\n%s" % (
-            run.probe_failure, run.log()))
-        self.assertIsNotNone(run.screenshot_when(run.frame_shown),
-                             "the main window shows no frame; output:\n" + run.log())
+        run = self.launch_and_show(environment=environment)
         run.key("alt+Return")
         full = run.window_when(lambda w: rect(w["client"]) == (0, 0) + SCREEN)
         self.assertIsNotNone(full, "ALT+ENTER did not give the full screen")

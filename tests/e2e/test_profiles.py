@@ -10,20 +10,17 @@ code 0), for an executable built another way (VANTOREL_DEMO_EXE).
 
 import os
 import re
-import subprocess
 import unittest
 
-from demo_driver import (CLEAR_COLOUR, OVERLAY_FONT_FACE, OVERLAY_FONT_POINT_SIZE, WINE_RUN,
-                         Screenshot, near, probe)
-from demo_harness import DemoTestCase
+from demo_driver import CLEAR_COLOUR, OVERLAY_FONT_FACE, Screenshot, near, probe
+from demo_harness import DemoTestCase, overlay_lf_height, require_own_prefix, set_registry_value
 from overlay_reader import GlyphTable, StatusReader
 from profiles import (PIXEL_FORMAT_WINDOW_OPENGL, PROFILES, expected, expected_anisotropy,
                       offered_multisample)
 from wine_trace import TRACE_CHANNELS, TraceFacts
 
-# The overlay font's request at the prefix's 96 dpi: the point size in pixels, rounded as MulDiv
-# rounds, negative for a character height.
-LF_HEIGHT = -((OVERLAY_FONT_POINT_SIZE * 96 * 2 + 72) // 144)
+# The overlay font's request at the prefix's 96 dpi.
+LF_HEIGHT = overlay_lf_height(96)
 CLEAR_TOLERANCE = 20
 # The light types in the order SPACE steps through them from the start, and whether ENTER must
 # change the picture: per-vertex lighting misses the point light's highlight and the spot's
@@ -33,12 +30,6 @@ PIPELINES = {True: "Programmable pipeline", False: "Fixed function pipeline"}
 
 ROW = PROFILES.get(os.environ.get("VANTOREL_PROFILE", ""))
 SMOKE = os.environ.get("VANTOREL_PROFILE_SMOKE") == "1"
-
-
-def set_wine_version(version):
-    subprocess.run([WINE_RUN, "reg", "add", r"HKCU\Software\Wine", "/v", "Version", "/t",
-                    "REG_SZ", "/d", version, "/f"], stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True, timeout=120)
 
 
 def driver_facts(environment):
@@ -56,11 +47,9 @@ class Profile(DemoTestCase):
             raise AssertionError("VANTOREL_PROFILE names no row of profiles.py: %r"
                                  % os.environ.get("VANTOREL_PROFILE"))
         if ROW.wine_version:
-            prefix = os.environ.get("VANTOREL_PROFILE_PREFIX", "")
-            if not prefix or os.environ.get("VANTOREL_WINEPREFIX") != prefix:
-                # Never on the shared prefix, whose other tests expect Wine's default version.
-                raise AssertionError("runs only in a prefix of its own, as CTest registers it")
-            set_wine_version(ROW.wine_version)
+            require_own_prefix("VANTOREL_PROFILE_PREFIX",
+                               "the shared prefix's other tests expect Wine's default version")
+            set_registry_value(r"HKCU\Software\Wine", "Version", "REG_SZ", ROW.wine_version)
         cls.facts = None if SMOKE else driver_facts(ROW.environment)
 
     def cube(self, shot, client):
