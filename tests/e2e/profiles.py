@@ -101,3 +101,10 @@ def expected_anisotropy(value, facts):
             return 1
         value = OFFERED
     return expected(value, offered_anisotropy(facts))
+
+
+if __name__ == "__main__":
+    # The rows for CTest's registration, as KIND:NAME separated by semicolons: "system" for a row
+    # that sets Wine's Windows version (it needs a prefix of its own), "environment" otherwise.
+    print(";".join(("system:" if row.wine_version else "environment:") + name
+                   for name, row in PROFILES.items()))
