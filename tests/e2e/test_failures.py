@@ -29,32 +29,40 @@ def sixteen_bit_tga():
     return header + b"\x00\x7c" * 4
 
 
-BROKEN_SHADER = b"[vert]\nvoid main() { gl_Position = ftransform(); }\n" \
-                b"[frag]\nvoid main() { gl_FragColor = undeclaredThing; }\n"
+VERTEX_SHADER = "[vert]\nvoid main() { gl_Position = ftransform(); }\n"
 
 
-def shader_with_undeclared_names(count):
-    """A shader file whose fragment shader uses `count` undeclared names, missing0, missing1, ...;
-    the compiler logs one line for each."""
-    uses = "".join("    float v%d = missing%d;\n" % (i, i) for i in range(count))
-    return ("[vert]\nvoid main() { gl_Position = ftransform(); }\n"
-            "[frag]\nvoid main() {\n" + uses + "    gl_FragColor = vec4(1.0);\n}\n").encode()
+def shader_file(fragment):
+    """A shader file of the demo's plain vertex shader and the given fragment shader."""
+    return (VERTEX_SHADER + "[frag]\n" + fragment).encode()
+
+
+def fragment_main(body):
+    """A fragment shader whose main() runs the lines of `body` and then writes a colour."""
+    return "void main() {\n" + body + "    gl_FragColor = vec4(1.0);\n}\n"
+
+
+BROKEN_SHADER = shader_file("void main() { gl_FragColor = undeclaredThing; }\n")
 
 
 def shader_using(names):
     """A shader file whose fragment shader uses each of `names` undeclared; the compiler logs
     "0:LINE(COLUMN): error: `NAME' undeclared" for each."""
-    uses = "".join("    float v%d = %s;\n" % (i, name) for i, name in enumerate(names))
-    return ("[vert]\nvoid main() { gl_Position = ftransform(); }\n"
-            "[frag]\nvoid main() {\n" + uses + "    gl_FragColor = vec4(1.0);\n}\n").encode()
+    return shader_file(fragment_main("".join("    float v%d = %s;\n" % (i, name)
+                                             for i, name in enumerate(names))))
+
+
+def shader_with_undeclared_names(count):
+    """A shader file whose fragment shader uses `count` undeclared names, missing0, missing1, ...;
+    the compiler logs one line for each."""
+    return shader_using(["missing%d" % i for i in range(count)])
 
 
 def shader_with_errors(texts):
     """A shader file whose fragment shader has an #error directive for each of `texts`; the
     preprocessor logs "0:LINE(1): preprocessor error: #error TEXT" for each."""
     directives = "".join("#error %s\n" % text for text in texts)
-    return ("[vert]\nvoid main() { gl_Position = ftransform(); }\n"
-            "[frag]\n" + directives + "void main() { gl_FragColor = vec4(1.0); }\n").encode()
+    return shader_file(directives + "void main() { gl_FragColor = vec4(1.0); }\n")
 
 
 def words(first, length):
@@ -70,10 +78,8 @@ def words(first, length):
 def ordinary_errors(count):
     """A shader file with `count` ordinary compile errors of about 84 characters each, "0:LINE(11):
     error: initializer of type vec3 cannot be assigned to variable of type float"."""
-    return ("[vert]\nvoid main() { gl_Position = ftransform(); }\n"
-            "[frag]\nvoid main() {\n" + "".join("float v%d = vec3(1.0);\n" % i
-                                                for i in range(count))
-            + "    gl_FragColor = vec4(1.0);\n}\n").encode()
+    return shader_file(fragment_main("".join("float v%d = vec3(1.0);\n" % i
+                                             for i in range(count))))
 
 
 ORDINARY_ERROR = "error: initializer of type vec3 cannot be assigned to variable of type float"
