@@ -8,13 +8,20 @@ import subprocess
 import unittest
 
 from demo_driver import (DATA_DIR, DEMO_EXE, OVERLAY_FONT_POINT_SIZE, WAIT_SECONDS, WIN_PROBE,
-                         WINE_RUN, DemoRun)
+                         WINE_RUN, DemoRun, probe)
 
 
 def overlay_lf_height(dpi):
     """The overlay font's request at `dpi`: its point size in pixels, rounded as MulDiv rounds,
     negative to ask for the character height."""
     return -((OVERLAY_FONT_POINT_SIZE * dpi * 2 + 72) // 144)
+
+
+def driver_facts(environment):
+    """What win-probe reads of the OpenGL driver in `environment`."""
+    code, facts = probe("driver", environment=environment)
+    assert code == 0, "win-probe driver failed: %s" % facts
+    return facts
 
 
 def require_own_prefix(variable, why):

@@ -92,12 +92,17 @@ def expected(value, offered):
     return offered if value == OFFERED else value
 
 
+def froze_above_1x(facts):
+    """Whether win-probe's facts are those of the driver that froze above 1x."""
+    renderer, version = FROZE_ABOVE_1X
+    return bool(renderer.fullmatch(facts.get("renderer", ""))
+                and version.fullmatch(facts.get("version", "")))
+
+
 def expected_anisotropy(value, facts):
     """The anisotropy level a row must show, given what win-probe read of its driver."""
     if value == LLVMPIPE_ANISOTROPY:
-        renderer, version = FROZE_ABOVE_1X
-        if (renderer.fullmatch(facts.get("renderer", ""))
-                and version.fullmatch(facts.get("version", ""))):
+        if froze_above_1x(facts):
             return 1
         value = OFFERED
     return expected(value, offered_anisotropy(facts))

@@ -89,9 +89,13 @@ def undeclared_names_in(text):
     return [int(number) for number in re.findall(r"`missing(\d+)' undeclared", text)]
 
 
-def count_lines(text):
+def lines_of(text):
     """Lines separated by line feeds, a final line feed ending the last line."""
-    return text.count("\n") + (1 if text and not text.endswith("\n") else 0)
+    return text[:-1].split("\n") if text.endswith("\n") else text.split("\n")
+
+
+def count_lines(text):
+    return len(lines_of(text)) if text else 0
 
 
 # Each start-up failure with what it needs in the working directory or the environment, and
@@ -144,11 +148,6 @@ class StartupFailures(DemoTestCase):
                                    POINT_SHADER_FAILED, exact=False)
         log = text[len(PREFIX + POINT_SHADER_FAILED):]
         self.assertIn("undeclaredThing", log)  # the compiler's own words
-
-
-def lines_of(text):
-    """Lines separated by line feeds, a final line feed ending the last line."""
-    return text[:-1].split("\n") if text.endswith("\n") else text.split("\n")
 
 
 # Short lines, words too wide for a box, alone and among others, and lines too long for it.

@@ -16,8 +16,8 @@ import subprocess
 import unittest
 
 from demo_driver import DEMO_EXE, MAIN_CLASS, SCREEN, probe, rect
-from demo_harness import DemoTestCase
-from profiles import PROFILES
+from demo_harness import DemoTestCase, driver_facts
+from profiles import PROFILES, froze_above_1x
 
 # The view: camera and cube angles as the drags had left them when the demo froze.
 EYE = (-2.5550108, 0.835005522, 8.12000179)
@@ -62,14 +62,6 @@ def image_is_at_its_base(pid):
 def state_field(text, name):
     match = re.search(r"\b%s = ([-0-9.e]+)" % name, text)
     return float(match.group(1)) if match else None
-
-
-def mesa_release():
-    """The release of Debian's Mesa drivers on this machine, e.g. "22.3.6", or ""."""
-    result = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libgl1-mesa-dri"],
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False)
-    return re.match(r"(?:\d+:)?([0-9.]+)", result.stdout.decode()).group(1) \
-        if result.returncode == 0 and result.stdout else ""
 
 
 class GrazingViewInFullScreen(DemoTestCase):
@@ -123,6 +115,7 @@ class GrazingViewInFullScreen(DemoTestCase):
         self.assertCleanLog(run)
 
     def test_the_view_reached_by_drags_keeps_drawing_and_escape_ends_the_program(self):
+        froze_here = froze_above_1x(driver_facts({}))
         run = self.start_full_screen()
         left, top, right, bottom = run.client()
         centre = ((left + right) // 2, (top + bottom) // 2)
@@ -149,7 +142,7 @@ class GrazingViewInFullScreen(DemoTestCase):
         self.drawing(run, "in the reported view")
         # Still there: the frames drawn were of that view.
         self.assertEqual(state_field(self.read_state(run), "modelHeading"), HEADING)
-        if mesa_release() == "22.3.6":
+        if froze_here:
             # The driver workaround holds the level the status line shows.
             self.assertEqual(state_field(state, "maxAnisotropy"), 1, state)
         self.end_with_escape(run)

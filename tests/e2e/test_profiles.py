@@ -13,7 +13,8 @@ import re
 import unittest
 
 from demo_driver import CLEAR_COLOUR, OVERLAY_FONT_FACE, Screenshot, near, probe
-from demo_harness import DemoTestCase, overlay_lf_height, require_own_prefix, set_registry_value
+from demo_harness import (DemoTestCase, driver_facts, overlay_lf_height, require_own_prefix,
+                          set_registry_value)
 from overlay_reader import GlyphTable, StatusReader
 from profiles import (PIXEL_FORMAT_WINDOW_OPENGL, PROFILES, expected, expected_anisotropy,
                       offered_multisample)
@@ -30,13 +31,6 @@ PIPELINES = {True: "Programmable pipeline", False: "Fixed function pipeline"}
 
 ROW = PROFILES.get(os.environ.get("VANTOREL_PROFILE", ""))
 SMOKE = os.environ.get("VANTOREL_PROFILE_SMOKE") == "1"
-
-
-def driver_facts(environment):
-    """What win-probe reads of the driver in `environment`."""
-    code, facts = probe("driver", environment=environment)
-    assert code == 0, "win-probe driver failed: %s" % facts
-    return facts
 
 
 class Profile(DemoTestCase):

@@ -90,14 +90,15 @@ class Difference:
 
     def __init__(self, first, second):
         self.region = cube_region(first, second)
-        differences = [largest_channel_difference(first, second, i) for i in self.region]
+        # Each pixel's largest difference, once: inside the cube and outside it.
+        every = [largest_channel_difference(first, second, i)
+                 for i in range(first.width * first.height)]
+        differences = [every[i] for i in self.region]
         self.cube_pixels = len(self.region)
         self.differing = sum(1 for d in differences if d > 0)
         self.visible = sum(1 for d in differences if d > VISIBLE_LEVELS)
         self.largest = max(differences, default=0)
-        self.elsewhere = sum(
-            1 for i in range(first.width * first.height)
-            if i not in self.region and largest_channel_difference(first, second, i) > 0)
+        self.elsewhere = sum(1 for i, d in enumerate(every) if d > 0 and i not in self.region)
         self.picture = amplified(first, second, self.region)
 
     def summary(self):

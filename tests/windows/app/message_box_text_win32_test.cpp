@@ -39,10 +39,7 @@ DWORD WINAPI watchBox(void* parameter) {
     seen.found = true;
     GetWindowRect(box, &seen.frame);
     GetWindowRect(GetDlgItem(box, IDOK), &seen.ok);
-    const HWND text = GetDlgItem(box, 0xFFFF);
-    seen.text.assign(static_cast<std::string::size_type>(GetWindowTextLengthA(text)) + 1, '\0');
-    seen.text.resize(static_cast<std::string::size_type>(
-        GetWindowTextA(text, &seen.text[0], static_cast<int>(seen.text.size()))));
+    seen.text = messageBoxText(box);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     return 0;
 }

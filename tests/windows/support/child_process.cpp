@@ -97,16 +97,15 @@ std::string windowText(HWND window) {
     return text.data();
 }
 
-// The box's text, however long: a start-up box may hold many thousands of characters.
-std::string messageBoxTextOf(HWND box) {
+} // namespace
+
+std::string messageBoxText(HWND box) {
     const HWND item = GetDlgItem(box, 0xFFFF);
     const LRESULT length = item != nullptr ? SendMessageA(item, WM_GETTEXTLENGTH, 0, 0) : 0;
     std::vector<char> text(static_cast<size_t>(length) + 2, '\0');
     GetDlgItemTextA(box, 0xFFFF, text.data(), static_cast<int>(text.size()));
     return text.data();
 }
-
-} // namespace
 
 HWND findMessageBoxOf(DWORD processId) {
     Search search = {processId, nullptr};
@@ -143,7 +142,7 @@ ChildOutcome runChildAnsweringMessageBox(const std::string& commandLine, DWORD t
             if (HWND box = findMessageBoxOf(process.dwProcessId)) {
                 outcome.sawMessageBox = true;
                 outcome.messageBoxCaption = windowText(box);
-                outcome.messageBoxText = messageBoxTextOf(box);
+                outcome.messageBoxText = messageBoxText(box);
                 outcome.messageBoxOwner = GetWindow(box, GW_OWNER);
                 PostMessageA(box, WM_COMMAND, IDOK, 0);
             }

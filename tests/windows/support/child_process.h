@@ -28,3 +28,7 @@ ChildOutcome runThisProgramTest(const std::string& testName, DWORD timeoutMs);
 
 // The first message-box dialog of process `processId`, or null.
 HWND findMessageBoxOf(DWORD processId);
+
+// The text of message box `box`, however long: a start-up box may hold many thousands of
+// characters.
+std::string messageBoxText(HWND box);
