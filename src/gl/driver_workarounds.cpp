@@ -27,9 +27,9 @@ const DriverWorkaround DRIVER_WORKAROUNDS[] = {
     // a hang limit, froze on 22.3.6. At 16x, 2 of 1736 full-screen views never finished, and
     // other frames took up to 4 s (windowed up to 10 s); a view seen frozen in use froze at 2x,
     // 4x, 8x and 16x alike; at 1x all 1736 full-screen and 1736 windowed views finished within
-    // 36 ms. Mesa 25.0.7's llvmpipe finished every view at 16x (under Wine it offers no
-    // multisampled window format, so it was tried single-sampled and on a multisampled
-    // framebuffer object only).
+    // 36 ms. Mesa 25.0.7's llvmpipe (Debian 12's backport) at 16x on the same 4-sample window
+    // finished all 1736 full-screen and 1736 windowed views, the slowest in 25 ms, and the
+    // single-sampled ones too.
     {"llvmpipe", {21, 3, 0, MesaBuild::preRelease}, {25, 0, 0, MesaBuild::release}, 1},
 };
 
