@@ -44,15 +44,25 @@ Profile = namedtuple("Profile", [
     "main_pixel_format_flags",
     # lfQuality of the overlay font's request.
     "font_quality",
-])
+    # The tools/ script that provides the row's driver (None: the system's own): run with a
+    # folder of the build tree, it fetches the driver there, and with --environment before the
+    # folder it prints the variables that load it; exit code 77 says this machine cannot have it.
+    "setup",
+    # Whether the row also puts the full-screen program into e2e.grazing_view's view, where
+    # llvmpipe froze above 1x, and sees it keep drawing at the row's level.
+    "grazing_view",
+], defaults=(None, False))
 
 # The anisotropy level the program shows on llvmpipe, in every row that runs on it: the highest
-# the driver offers, except on Mesa 22.3.6's llvmpipe (Debian 12's), where grazing views froze at
-# any level above 1x on the multisampled window and the program takes 1x (its driver workarounds,
+# the driver offers, except on llvmpipe of Mesa 21.3.0 (its first anisotropic filter) up to
+# before 25.0.0 (its bounded rewrite), Debian 12's 22.3.6 among them, where grazing views froze at
+# any level above 1x and the program takes 1x (its driver workarounds,
 # src/gl/driver_workarounds.cpp). Written here from what was found, not read from the program's
-# table, so that a table that stops matching this driver fails the llvmpipe rows.
-LLVMPIPE_ANISOTROPY = "offered, 1x on llvmpipe of Mesa 22.3.6"
-FROZE_ABOVE_1X = (re.compile(r"llvmpipe\b.*"), re.compile(r".*\bMesa 22\.3\.6\b.*"))
+# table, so that a table that stops matching these drivers, or starts matching 25.0.7, fails
+# the llvmpipe rows.
+LLVMPIPE_ANISOTROPY = "offered, 1x on llvmpipe of Mesa 21.3 to 24.x"
+FROZE_ABOVE_1X = (re.compile(r"llvmpipe\b.*"), (21, 3, 0), (25, 0, 0))
+MESA_RELEASE = re.compile(r".*\bMesa (\d+)\.(\d+)(?:\.(\d+))?(?![.\d]).*")
 
 PROFILES = {row.name: row for row in (
     Profile("llvmpipe", {}, None,
@@ -76,6 +86,15 @@ PROFILES = {row.name: row for row in (
     Profile("win10", {}, "win10",
             {"system": r"10\.0", "renderer": r"llvmpipe.*"},
             OFFERED, LLVMPIPE_ANISOTROPY, "softpipe", PIXEL_FORMAT_COMPOSITED, CLEARTYPE_QUALITY),
+    # Debian 12's backport of Mesa 25.0.7, fetched into the build tree and loaded for this row's
+    # runs only: its llvmpipe bounds the anisotropic filter, so the program keeps the driver's
+    # 16x, also in the grazing view. Its multisample formats are what the search finds (under
+    # this Wine 4 samples and fewer, as on 22.3.6), so the main window asks for no ordinary one.
+    Profile("mesa-25", {}, None,
+            {"renderer": r"llvmpipe.*", "version": r".*\bMesa 25\.0\.7\b.*",
+             "anisotropic": "1", "maxanisotropy": "16"},
+            OFFERED, 16, None, None, CLEARTYPE_QUALITY,
+            setup="fetch-mesa-25", grazing_view=True),
 )}
 
 
@@ -93,10 +112,13 @@ def expected(value, offered):
 
 
 def froze_above_1x(facts):
-    """Whether win-probe's facts are those of the driver that froze above 1x."""
-    renderer, version = FROZE_ABOVE_1X
-    return bool(renderer.fullmatch(facts.get("renderer", ""))
-                and version.fullmatch(facts.get("version", "")))
+    """Whether win-probe's facts are those of a driver that froze above 1x."""
+    renderer, first, end = FROZE_ABOVE_1X
+    release = MESA_RELEASE.fullmatch(facts.get("version", ""))
+    if not renderer.fullmatch(facts.get("renderer", "")) or not release:
+        return False
+    numbers = tuple(int(number or 0) for number in release.groups())
+    return first <= numbers < end
 
 
 def expected_anisotropy(value, facts):
@@ -109,7 +131,9 @@ def expected_anisotropy(value, facts):
 
 
 if __name__ == "__main__":
-    # The rows for CTest's registration, as KIND:NAME separated by semicolons: "system" for a row
-    # that sets Wine's Windows version (it needs a prefix of its own), "environment" otherwise.
+    # The rows for CTest's registration, as KIND:NAME[:SETUP] separated by semicolons: "system"
+    # for a row that sets Wine's Windows version (it needs a prefix of its own), "environment"
+    # otherwise; SETUP names the row's set-up script in tools/.
     print(";".join(("system:" if row.wine_version else "environment:") + name
+                   + (":" + row.setup if row.setup else "")
                    for name, row in PROFILES.items()))

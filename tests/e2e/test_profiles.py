@@ -6,11 +6,18 @@ second, traced run shows the choices that leave no mark on the screen.
 
 With VANTOREL_PROFILE_SMOKE=1 only the smoke checks run (start, first frame, ENTER, ESC with exit
 code 0), for an executable built another way (VANTOREL_DEMO_EXE).
+
+A row with a set-up script loads the driver that script fetched into VANTOREL_PROFILE_DRIVERS
+(CTest's fixture fetches it first); where this machine cannot have that driver, every test of the
+row is skipped, saying why, and CTest reports the row as skipped.
 """
 
 import os
 import re
+import subprocess
 import unittest
+
+import test_grazing_view as grazing
 
 from demo_driver import CLEAR_COLOUR, OVERLAY_FONT_FACE, Screenshot, near, probe
 from demo_harness import (DemoTestCase, driver_facts, overlay_lf_height, require_own_prefix,
@@ -31,6 +38,28 @@ PIPELINES = {True: "Programmable pipeline", False: "Fixed function pipeline"}
 
 ROW = PROFILES.get(os.environ.get("VANTOREL_PROFILE", ""))
 SMOKE = os.environ.get("VANTOREL_PROFILE_SMOKE") == "1"
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools")
+# The start of the reason a row is skipped for, which CTest's registration looks for.
+UNAVAILABLE = "profile unavailable: "
+SKIP_CODE = 77
+
+
+def setup_environment(row):
+    """The variables that load the driver the row's set-up script fetched; raises SkipTest when
+    this machine cannot have that driver."""
+    if not row.setup:
+        return {}
+    folder = os.path.join(os.environ.get("VANTOREL_PROFILE_DRIVERS", ""), row.name)
+    result = subprocess.run([os.path.join(TOOLS, row.setup), "--environment", folder],
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, timeout=120, check=False)
+    said = result.stdout.decode("utf-8", "replace").strip()
+    if result.returncode == SKIP_CODE:
+        raise unittest.SkipTest(UNAVAILABLE + said)
+    if result.returncode != 0:
+        raise AssertionError("%s --environment %s failed (%d): %s" % (
+            row.setup, folder, result.returncode, said))
+    return dict(line.split("=", 1) for line in said.splitlines())
 
 
 class Profile(DemoTestCase):
@@ -44,7 +73,8 @@ class Profile(DemoTestCase):
             require_own_prefix("VANTOREL_PROFILE_PREFIX",
                                "the shared prefix's other tests expect Wine's default version")
             set_registry_value(r"HKCU\Software\Wine", "Version", "REG_SZ", ROW.wine_version)
-        cls.facts = None if SMOKE else driver_facts(ROW.environment)
+        cls.environment = dict(ROW.environment, **setup_environment(ROW))
+        cls.facts = None if SMOKE else driver_facts(cls.environment)
 
     def cube(self, shot, client):
         left, top, right, bottom = client
@@ -71,7 +101,7 @@ class Profile(DemoTestCase):
                                      fact, self.facts.get(fact), pattern, self.facts))
 
     def test_window_status_lights_pipelines_and_exit(self):
-        run = self.launch(environment=ROW.environment)
+        run = self.launch(environment=self.environment)
         window = run.wait_for_window()
         if window is None:
             code, box = probe("msgbox", 5000)
@@ -141,7 +171,7 @@ class Profile(DemoTestCase):
             self.skipTest("smoke checks only")
         # A row may trace on another row's driver; the colour map's level is then that row's.
         driver = PROFILES[ROW.traced_on] if ROW.traced_on else ROW
-        environment = dict(ROW.environment, **driver.environment)
+        environment = dict(self.environment, **driver.environment)
         facts = driver_facts(environment) if ROW.traced_on else self.facts
         run = self.launch(environment=dict(environment, WINEDEBUG=TRACE_CHANNELS))
         self.assertIsNotNone(run.wait_for_window(), "the main window did not appear; output:\n"
@@ -164,6 +194,20 @@ class Profile(DemoTestCase):
         self.assertEqual(trace.colour_maps, 1, "one mipmapped texture, the colour map")
         self.assertEqual(trace.colour_map_anisotropy, level if level > 1 else None,
                          "the colour map's anisotropy parameter")
+
+    def test_grazing_view_keeps_drawing_at_the_rows_level(self):
+        """e2e.grazing_view's full-screen view, in which llvmpipe spun for ever above 1x."""
+        if SMOKE or not ROW.grazing_view:
+            self.skipTest("smoke checks only" if SMOKE else "the row does not ask for it")
+        view = grazing.GrazingViewInFullScreen
+        run = view.start_full_screen(self, self.environment)
+        state = view.put_into_the_view(self, run)
+        self.assertEqual(grazing.state_field(state, "maxAnisotropy"),
+                         expected_anisotropy(ROW.anisotropy, self.facts), state)
+        view.drawing(self, run, "in the reported view")
+        self.assertEqual(grazing.state_field(view.read_state(self, run), "modelHeading"),
+                         grazing.HEADING, "the frames drawn were not of that view")
+        view.end_with_escape(self, run)
 
 
 if __name__ == "__main__":

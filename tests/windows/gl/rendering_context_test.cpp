@@ -410,6 +410,8 @@ TEST_P_IN_FRESH_PROCESS(DriverStrings, DecideTheAnisotropyLevel) {
 const DriverStringsCase DRIVER_STRINGS[] = {
     {"Llvmpipe22_3_6", "llvmpipe (LLVM 15.0.6, 256 bits)",
      "4.5 (Compatibility Profile) Mesa 22.3.6", true},
+    {"Llvmpipe23_2_1Ubuntu", "llvmpipe (LLVM 15.0.7, 256 bits)",
+     "4.5 (Compatibility Profile) Mesa 23.2.1-1ubuntu3.1~22.04.3", true},
     {"Llvmpipe25_0_7", "llvmpipe (LLVM 15.0.6, 256 bits)",
      "4.5 (Compatibility Profile) Mesa 25.0.7-2~bpo12+1", false},
     {"Softpipe22_3_6", "softpipe", "3.3 (Compatibility Profile) Mesa 22.3.6", false},
