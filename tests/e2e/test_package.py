@@ -1,5 +1,5 @@
-"""The Windows package: cpack's zip holds exactly the program, its four data files and their
-SHA256SUMS, and the program started from an unpacked copy shows its window and ends with 0 on
+"""The Windows package: cpack's zip holds exactly the program, its four data files, the licence
+and their SHA256SUMS, and the program started from an unpacked copy shows its window and ends with 0 on
 ESC. (test_package_bytes checks the zip's bytes.)"""
 
 import os
@@ -15,7 +15,7 @@ CPACK = os.environ.get("VANTOREL_CPACK", "")
 CPACK_CONFIG = os.environ.get("VANTOREL_CPACK_CONFIG", "")
 VERSION = os.environ.get("VANTOREL_VERSION", "")
 
-CONTENTS = {"vantorel-demo.exe", "color_map.tga", "fragment_lighting_dir.glsl",
+CONTENTS = {"vantorel-demo.exe", "LICENSE.txt", "color_map.tga", "fragment_lighting_dir.glsl",
             "fragment_lighting_point.glsl", "fragment_lighting_spot.glsl", "SHA256SUMS"}
 
 
@@ -39,6 +39,8 @@ class Package(DemoTestCase):
         with open(os.path.join(folder, "color_map.tga"), "rb") as packed, \
                 open(os.path.join(os.environ["VANTOREL_DATA_DIR"], "color_map.tga"), "rb") as data:
             self.assertEqual(packed.read(), data.read())
+        with open(os.path.join(folder, "LICENSE.txt"), encoding="utf-8") as licence:
+            self.assertIn("MIT License", licence.read())
 
         run = self.launch_and_show(exe=os.path.join(folder, "vantorel-demo.exe"), workdir=folder)
         self.assertEqual(run.window["title"], "Vantorel Demo")

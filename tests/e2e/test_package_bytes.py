@@ -31,7 +31,8 @@ PROGRAM = "vantorel-demo.exe"
 DATA_FILES = ["color_map.tga", "fragment_lighting_dir.glsl", "fragment_lighting_point.glsl",
               "fragment_lighting_spot.glsl"]
 # The folder, then every file by name (upper case sorts first).
-ENTRIES = [NAME + "/"] + [NAME + "/" + f for f in ["SHA256SUMS"] + DATA_FILES + [PROGRAM]]
+ENTRIES = [NAME + "/"] + [NAME + "/" + f
+                          for f in ["LICENSE.txt", "SHA256SUMS"] + DATA_FILES + [PROGRAM]]
 MODES = {NAME + "/": 0o40755, NAME + "/" + PROGRAM: 0o100755}
 FILE_MODE = 0o100644
 
