@@ -13,6 +13,11 @@ namespace {
 // a text 176 dialog units wide, wraps every line at that width and widens the box only for a word
 // wider than that. Windows sizes its box in code of its own, at a text width we take to be no
 // narrower: lines counted at this width can only err toward a shorter box there.
+// A word wider than the text (a path in a compile log, say) is cut to it rather than let the box
+// widen for it, even where the screen would have room: how far a box widens is the system's own
+// layout (Wine's grows to the word, Windows' follows rules of its own), and a cut at the
+// template's width keeps the box within the screen on both. The whole text goes to standard
+// error and the debugger output anyway.
 constexpr int TEXT_WIDTH_DIALOG_UNITS = 176;
 const char* const TEMPLATE_FONT_FACE = "MS Shell Dlg";
 constexpr int TEMPLATE_FONT_POINTS = 8;
