@@ -4,7 +4,8 @@
 # the zip's own checksum is written beside it, as "NAME.zip.sha256", for `sha256sum -c`.
 #
 # The entries' time is SOURCE_DATE_EPOCH when set, otherwise the time of the commit the sources
-# are checked out at.
+# are checked out at, when the source folder is the top of a git work tree of its own
+# (cmake/SourceCommit.cmake); otherwise SOURCE_DATE_EPOCH is needed. The output says which.
 
 list(LENGTH CPACK_PACKAGE_FILES package_count)
 if(NOT package_count EQUAL 1)
@@ -27,19 +28,17 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
     if(NOT epoch MATCHES "^[0-9]+$")
         fail("SOURCE_DATE_EPOCH is not a number of seconds: \"${epoch}\"")
     endif()
+    set(time_source "SOURCE_DATE_EPOCH")
 else()
-    find_program(git_command git)
-    if(git_command)
-        execute_process(COMMAND ${git_command} log -1 --format=%ct
-                        WORKING_DIRECTORY ${CPACK_VANTOREL_SOURCE_DIR}
-                        OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
-                        RESULT_VARIABLE git_result ERROR_QUIET)
+    include(${CPACK_VANTOREL_SOURCE_DIR}/cmake/SourceCommit.cmake)
+    vantorel_source_commit(${CPACK_VANTOREL_SOURCE_DIR} commit epoch reason)
+    if(commit STREQUAL "")
+        fail("No commit time for the zip's entries (${reason}): the zip needs SOURCE_DATE_EPOCH, "
+             "in seconds since 1970.")
     endif()
-    if(NOT git_command OR NOT git_result EQUAL 0 OR NOT epoch MATCHES "^[0-9]+$")
-        fail("No commit time for the zip's entries (${CPACK_VANTOREL_SOURCE_DIR} is not a git "
-             "checkout, or git is missing): set SOURCE_DATE_EPOCH.")
-    endif()
+    set(time_source "the time of commit ${commit}")
 endif()
+message(STATUS "Zip entries dated ${epoch} (seconds since 1970): ${time_source}")
 
 execute_process(COMMAND ${CPACK_VANTOREL_PYTHON} ${CPACK_VANTOREL_SOURCE_DIR}/tools/package-zip.py
                         --time ${epoch} ${CPACK_TEMPORARY_DIRECTORY} ${zip}

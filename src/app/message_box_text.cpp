@@ -61,24 +61,43 @@ bool wholeTextFits(const std::string& text, const std::vector<LineSpan>& lines,
     return true;
 }
 
+// Where the characters of `line` start, and its end: a lead byte and the byte after it are one
+// character. Only a reading from the start tells them, since a trail byte may look like a lead
+// byte; a lead byte that ends the line is a character of its own.
+std::vector<std::string::size_type> characterStarts(const std::string& line,
+                                                    const LeadByteTest& isLeadByte) {
+    std::vector<std::string::size_type> starts;
+    starts.reserve(line.size() + 1);
+    for (std::string::size_type at = 0; at < line.size();) {
+        starts.push_back(at);
+        at += isLeadByte && at + 1 < line.size() && isLeadByte(line[at]) ? 2 : 1;
+    }
+    starts.push_back(line.size());
+    return starts;
+}
+
 // The longest start of `line` that, followed by the mark of what was cut, fits `screenLines`,
 // `width` and `characters`; empty when not even its first character does. A longer start is
 // never narrower and never wraps to fewer lines (the mark's count loses a digit at most), so the
 // longest is found by halving.
 std::string cutLine(const std::string& line, int screenLines, int width,
-                    std::string::size_type characters, const WrappedLineMeasure& measure) {
-    const auto withMark = [&line](std::string::size_type kept) {
-        return line.substr(0, kept) + cutMark(line.size() - kept);
+                    std::string::size_type characters, const WrappedLineMeasure& measure,
+                    const LeadByteTest& isLeadByte) {
+    const std::vector<std::string::size_type> starts = characterStarts(line, isLeadByte);
+    const std::string::size_type count = starts.size() - 1; // characters in the line
+    // The first `kept` characters and the mark counting the others.
+    const auto withMark = [&](std::string::size_type kept) {
+        return line.substr(0, starts[kept]) + cutMark(count - kept);
     };
     const auto fits = [&](std::string::size_type kept) {
         const std::string cut = withMark(kept);
         return cut.size() <= characters && fitsRoom(measure(cut), screenLines, width);
     };
-    if (line.size() < 2 || screenLines < 1 || !fits(1)) {
+    if (count < 2 || screenLines < 1 || !fits(1)) {
         return std::string();
     }
     std::string::size_type low = 1; // fits
-    std::string::size_type high = std::min(line.size() - 1, characters);
+    std::string::size_type high = std::min(count - 1, characters);
     while (low < high) {
         const std::string::size_type middle = low + (high - low + 1) / 2;
         if (fits(middle)) {
@@ -103,29 +122,38 @@ int messageBoxLineLimit(const MessageBoxMetrics& metrics) {
 
 WrappedLine wrapInColumns(const std::string& line, int columns) {
     WrappedLine size = {0, 1};
-    int column = 0; // the width of the screen line so far
-    std::string::size_type begin = 0;
-    while (begin < line.size()) {
-        std::string::size_type end = line.find(' ', begin);
-        if (end == std::string::npos) {
-            end = line.size();
+    int column = 0;    // the width of the screen line so far
+    bool first = true; // no word placed yet: spaces before the first word indent it
+    std::string::size_type at = 0;
+    while (at < line.size()) {
+        const std::string::size_type wordBegin = line.find_first_not_of(' ', at);
+        if (wordBegin == std::string::npos) {
+            break; // spaces after the last word show nothing
         }
-        const int word = static_cast<int>(end - begin);
-        if (word > 0) {
-            if (column == 0) {
-                column = word;
-            } else if (column + 1 + word <= columns) {
-                column += 1 + word;
-            } else {
-                size.width = std::max(size.width, column);
-                ++size.screenLines;
-                column = word;
-            }
+        std::string::size_type wordEnd = line.find(' ', wordBegin);
+        if (wordEnd == std::string::npos) {
+            wordEnd = line.size();
         }
-        begin = end + 1;
+        const int spaces = static_cast<int>(wordBegin - at);
+        const int word = static_cast<int>(wordEnd - wordBegin);
+        if (first) {
+            column = spaces + word;
+            first = false;
+        } else if (column + spaces + word <= columns) {
+            column += spaces + word;
+        } else {
+            size.width = std::max(size.width, column);
+            ++size.screenLines;
+            column = word;
+        }
+        at = wordEnd;
     }
     size.width = std::max(size.width, column);
     return size;
+}
+
+MessageBoxRoom unmeasuredMessageBoxRoom(const MessageBoxMetrics& metrics) {
+    return {messageBoxLineLimit(metrics), UNMEASURED_COLUMNS, MESSAGE_BOX_MAX_CHARACTERS};
 }
 
 int countLines(const std::string& text) {
@@ -134,7 +162,7 @@ int countLines(const std::string& text) {
 }
 
 std::string fitTextToMessageBox(const std::string& text, const MessageBoxRoom& room,
-                                const WrappedLineMeasure& measure) {
+                                const WrappedLineMeasure& measure, const LeadByteTest& isLeadByte) {
     const std::vector<LineSpan> lines = splitLines(text);
     if (wholeTextFits(text, lines, room, measure)) {
         return text;
@@ -170,7 +198,8 @@ std::string fitTextToMessageBox(const std::string& text, const MessageBoxRoom& r
         if (!whole) {
             // A line cut for its width leaves room for the lines after it; one cut for its
             // height leaves next to none, and the lines after it are left out.
-            shown = cutLine(shown, freeScreenLines, room.width, freeCharacters, measure);
+            shown =
+                cutLine(shown, freeScreenLines, room.width, freeCharacters, measure, isLeadByte);
             if (shown.empty()) {
                 break;
             }

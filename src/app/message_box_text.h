@@ -48,9 +48,14 @@ struct WrappedLine {
 using WrappedLineMeasure = std::function<WrappedLine(const std::string& line)>;
 
 // `line` wrapped at word breaks (spaces) to screen lines of at most `columns` characters, as a
-// box lays it out in a font whose characters are all one column wide; a word longer than that
-// takes a screen line of its own and widens it. Widths are in columns.
+// box lays it out in a font whose characters are all one column wide: every space between two
+// words of a screen line takes its column, the spaces where the line wraps take none, and a word
+// longer than `columns` takes a screen line of its own and widens it. Widths are in columns.
 WrappedLine wrapInColumns(const std::string& line, int columns);
+
+// Whether a byte of the text's code page starts a character of two bytes. The box shows an 8-bit
+// text in the system's code page, where a character may be a lead byte and the byte after it.
+using LeadByteTest = std::function<bool(char byte)>;
 
 // What a box on this screen may hold: screen lines, the width of its text in pixels, and
 // characters.
@@ -60,10 +65,23 @@ struct MessageBoxRoom {
     std::size_t characters;
 };
 
+// Where the box's font cannot be read, its lines are wrapped by characters at the standard box's
+// width: the box's template gives its text 176 dialog units, and a dialog unit is a quarter of
+// the average character's width.
+constexpr int UNMEASURED_COLUMNS = 44;
+
+// What a box holds when its font cannot be read: the screen lines of `metrics`, whose line
+// height is then the system font's (taller than any message font the system sets by default), at
+// UNMEASURED_COLUMNS, to be wrapped with wrapInColumns.
+MessageBoxRoom unmeasuredMessageBoxRoom(const MessageBoxMetrics& metrics);
+
 // `text` unchanged when all its lines, wrapped as `measure` says, fit `room`. Otherwise its first
 // lines, as many as fit with a last line "(N more lines)" counting the lines left out. A line too
 // wide for the room (a word that cannot wrap), or one that would take more screen lines than are
 // left, keeps the longest start that fits, followed by "... (N more characters)"; a line of which
-// nothing fits is left out with the rest. Line ends ("\n" or "\r\n") are kept as they were.
+// nothing fits is left out with the rest. A line is cut between characters, never inside one of
+// two bytes as `isLeadByte` tells them (no test: every byte a character), and N counts
+// characters. Line ends ("\n" or "\r\n") are kept as they were.
 std::string fitTextToMessageBox(const std::string& text, const MessageBoxRoom& room,
-                                const WrappedLineMeasure& measure);
+                                const WrappedLineMeasure& measure,
+                                const LeadByteTest& isLeadByte = LeadByteTest());

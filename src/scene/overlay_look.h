@@ -1,8 +1,7 @@
 #pragma once
 // How the overlay text looks: the system font it is set in, at what size, and in what colour. The
-// program, the benchmark's same-work reference and the test tools all take it from here (the
-// Python tools read this file), so a change of look is this one edit. Keep each value a plain
-// literal on its own line, as the tools read them.
+// program and the benchmark's same-work reference take it from here, so a change of look is this
+// one edit here; the tests hold the look they expect apart (tests/common/expected_overlay_look.h).
 
 #include "font/text_batch.h"
 

@@ -8,7 +8,8 @@ like and compares it with the screen, pixel by pixel within a small tolerance fo
 rounding.
 """
 
-from demo_driver import CLEAR_COLOUR, OVERLAY_COLOUR, is_overlay_text, near, probe
+from demo_driver import (CLEAR_COLOUR, OVERLAY_COLOUR, OVERLAY_FONT_FACE, is_overlay_text, near,
+                         probe)
 
 # Where the program starts its text in the client area, and how far right the background behind
 # a line is the clear colour: further right the cube may be behind the longer lines.
@@ -34,7 +35,7 @@ class GlyphTable:
     alpha values, row by row."""
 
     def __init__(self, lf_height, quality):
-        code, values = probe("glyphs", lf_height, quality)
+        code, values = probe("glyphs", OVERLAY_FONT_FACE, lf_height, quality)
         if code != 0:
             raise AssertionError("win-probe glyphs failed (exit code %d): %s" % (code, values))
         self.cell_height = int(values["cell"])

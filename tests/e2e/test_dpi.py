@@ -9,7 +9,7 @@ however this test ends.
 
 import unittest
 
-from demo_driver import MAIN_CLASS, SCREEN, Screenshot, is_overlay_text, probe
+from demo_driver import MAIN_CLASS, OVERLAY_FONT_FACE, SCREEN, Screenshot, is_overlay_text, probe
 from demo_harness import DemoTestCase, overlay_lf_height, require_own_prefix, set_registry_value
 
 DPI = 144
@@ -19,7 +19,7 @@ LF_HEIGHT_96 = overlay_lf_height(96)
 
 def font_cell(lf_height):
     """The line height of the overlay's font request at lf_height, measured by the probe."""
-    code, values = probe("fontcell", lf_height)
+    code, values = probe("fontcell", OVERLAY_FONT_FACE, lf_height)
     assert code == 0, values
     return int(values["cell"])
 

@@ -2,7 +2,9 @@
 built. The packaged program carries no time, no debug information and no path of the build; the
 entries are sorted, with the commit's time and fixed modes; SHA256SUMS inside and the checksum
 beside the zip hold; and a second build of a copy of the sources in another folder gives the same
-program and the same zip, byte for byte. Needs no display and no Wine."""
+program and the same zip, byte for byte. A copy of the sources inside another git repository
+takes no time from that repository: its zip needs SOURCE_DATE_EPOCH. Needs no display and no
+Wine."""
 
 import hashlib
 import os
@@ -43,16 +45,38 @@ def environment_without_epoch():
     return environment
 
 
+def run_cpack(output, environment, config=CPACK_CONFIG):
+    return subprocess.run([CPACK, "--config", config, "-B", output], env=environment,
+                          capture_output=True, text=True, timeout=600)
+
+
 def make_zip(output, environment, config=CPACK_CONFIG):
-    """Runs cpack with config into the folder output; returns the zip's path."""
-    subprocess.run([CPACK, "--config", config, "-B", output], check=True, env=environment,
-                   stdout=subprocess.DEVNULL, timeout=600)
-    return os.path.join(output, NAME + ".zip")
+    """Runs cpack with config into the folder output; returns the zip's path and what cpack
+    printed."""
+    run = run_cpack(output, environment, config)
+    if run.returncode != 0:
+        raise AssertionError("cpack failed (%d):\n%s%s" % (run.returncode, run.stdout, run.stderr))
+    return os.path.join(output, NAME + ".zip"), run.stdout
+
+
+def git(*arguments, cwd=SOURCE_DIR, environment=None):
+    return subprocess.run(["git"] + list(arguments), cwd=cwd, check=True, capture_output=True,
+                          text=True, env=environment).stdout.strip()
 
 
 def commit_time():
-    return int(subprocess.run(["git", "log", "-1", "--format=%ct"], cwd=SOURCE_DIR, check=True,
-                              capture_output=True, text=True).stdout)
+    return int(git("log", "-1", "--format=%ct"))
+
+
+def make_repository_around(folder, date):
+    """Makes `folder` a git repository whose one commit was made at `date` (ISO 8601)."""
+    environment = dict(os.environ, GIT_AUTHOR_DATE=date, GIT_COMMITTER_DATE=date)
+    git("init", "-q", cwd=folder)
+    with open(os.path.join(folder, "notes.txt"), "w") as f:
+        f.write("someone's home folder, kept in git\n")
+    git("add", "notes.txt", cwd=folder)
+    git("-c", "user.name=Someone", "-c", "user.email=someone@example.invalid", "commit", "-q",
+        "-m", "notes", cwd=folder, environment=environment)
 
 
 def zip_time(epoch):
@@ -106,7 +130,7 @@ class PackageBytes(unittest.TestCase):
         if missing:
             raise RuntimeError("these tests run through CTest; missing: " + ", ".join(missing))
         cls.out = tempfile.mkdtemp(prefix="vantorel-package-bytes-")
-        cls.archive = make_zip(cls.out, environment_without_epoch())
+        cls.archive, cls.cpack_output = make_zip(cls.out, environment_without_epoch())
         with zipfile.ZipFile(cls.archive) as package:
             cls.infos = package.infolist()
             cls.contents = {info.filename: package.read(info) for info in cls.infos}
@@ -125,6 +149,10 @@ class PackageBytes(unittest.TestCase):
                 self.assertEqual(info.create_system, 3)  # Unix: unzip restores the modes
                 self.assertEqual(info.external_attr >> 16, MODES.get(info.filename, FILE_MODE))
                 self.assertEqual(info.extra, b"")
+
+    def test_cpack_says_which_commit_gave_the_time(self):
+        self.assertIn("Zip entries dated %d (seconds since 1970): the time of commit %s"
+                      % (commit_time(), git("rev-parse", "HEAD")), self.cpack_output)
 
     def test_sums_inside_list_every_file_and_hold_and_the_sum_beside_holds(self):
         listed = {}
@@ -214,6 +242,8 @@ class PackageBytes(unittest.TestCase):
     def test_a_copy_built_in_another_folder_gives_the_same_program_and_zip(self):
         work = tempfile.mkdtemp(prefix="vantorel-second-build-of-the-same-sources-")
         self.addCleanup(shutil.rmtree, work, True)
+        # The copy lies inside someone else's repository, whose last commit is from 2001.
+        make_repository_around(work, "2001-02-03T04:05:06Z")
         copy = os.path.join(work, "sources")
         shutil.copytree(SOURCE_DIR, copy, symlinks=True,
                         ignore=lambda folder, names: [".git", "build"] if folder == SOURCE_DIR
@@ -225,13 +255,26 @@ class PackageBytes(unittest.TestCase):
         old_mask = os.umask(0o077)
         try:
             build_program = [CMAKE, "--build", build, "--target", "vantorel-demo", "-j", BUILD_JOBS]
-            for command in (configure, build_program):
-                subprocess.run(command, check=True, stdout=subprocess.DEVNULL, timeout=1200)
-            second_zip = make_zip(os.path.join(work, "out"),
-                                  dict(os.environ, SOURCE_DATE_EPOCH=str(commit_time())),
-                                  os.path.join(build, "CPackConfig.cmake"))
+            configured = subprocess.run(configure, check=True, capture_output=True, text=True,
+                                        timeout=1200)
+            subprocess.run(build_program, check=True, stdout=subprocess.DEVNULL, timeout=1200)
+            # Without SOURCE_DATE_EPOCH there is no time to give the zip, and no zip.
+            refused = os.path.join(work, "refused")
+            run = run_cpack(refused, environment_without_epoch(),
+                            os.path.join(build, "CPackConfig.cmake"))
+            second_zip, _ = make_zip(os.path.join(work, "out"),
+                                     dict(os.environ, SOURCE_DATE_EPOCH=str(commit_time())),
+                                     os.path.join(build, "CPackConfig.cmake"))
         finally:
             os.umask(old_mask)
+
+        self.assertIn("the zip needs SOURCE_DATE_EPOCH", " ".join(configured.stdout.split()))
+        self.assertNotEqual(run.returncode, 0, run.stdout)
+        said = " ".join((run.stdout + run.stderr).split())  # CMake wraps its error messages
+        self.assertIn("%s lies inside the git work tree %s" % (copy, work), said)
+        self.assertIn("the zip needs SOURCE_DATE_EPOCH", said)
+        self.assertFalse(os.path.exists(os.path.join(refused, NAME + ".zip")))
+        self.assertFalse(os.path.exists(os.path.join(refused, NAME + ".zip.sha256")))
 
         self.assertEqual(hashlib.sha256(read(os.path.join(build, PROGRAM))).hexdigest(),
                          hashlib.sha256(read(DEMO_EXE)).hexdigest(), "the built programs differ")

@@ -23,13 +23,14 @@ MAIN_CLASS = "GL2WindowClass"
 SCREEN = (1366, 768)
 CLEAR_COLOUR = (77, 128, 230)  # (0.3, 0.5, 0.9)
 
-OVERLAY_LOOK_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
-                                   "scene", "overlay_look.h")
+EXPECTED_LOOK_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
+                                    "common", "expected_overlay_look.h")
 
 
-def read_overlay_look(path=OVERLAY_LOOK_HEADER):
-    """The overlay's font face, point size and colour (0 to 255 a channel), as the program's
-    header states them."""
+def read_overlay_look(path=EXPECTED_LOOK_HEADER):
+    """The overlay's font face, point size and colour (0 to 255 a channel) as the tests expect
+    them: the tests' own statement of the look, apart from the program's header, so that a
+    change of the program's look shows."""
     with open(path, encoding="utf-8") as handle:
         text = handle.read()
 
@@ -39,11 +40,11 @@ def read_overlay_look(path=OVERLAY_LOOK_HEADER):
             raise ValueError("%s: no %s" % (path, name))
         return found.groups()
 
-    face, = value("OVERLAY_FONT_FACE", r'"([^"]*)"')
-    size, = value("OVERLAY_FONT_POINT_SIZE", r"(\d+)")
+    face, = value("FONT_FACE", r'"([^"]*)"')
+    size, = value("FONT_POINT_SIZE", r"(\d+)")
     number = r"\s*([0-9.]+)f?\s*"
-    colour = value("OVERLAY_TEXT_COLOR", r"\{%s\}" % ",".join([number] * 4))
-    return face, int(size), tuple(round(float(c) * 255) for c in colour[:3])
+    colour = value("TEXT_RGB", r"\{%s\}" % ",".join([number] * 3))
+    return face, int(size), tuple(round(float(c) * 255) for c in colour)
 
 
 OVERLAY_FONT_FACE, OVERLAY_FONT_POINT_SIZE, OVERLAY_COLOUR = read_overlay_look()

@@ -13,10 +13,12 @@
 //                                       SECONDS have passed or the window is closed
 //   win-probe dpi CLASS                 prints the screen's LOGPIXELSY and the DPI awareness of the
 //                                       window of CLASS
-//   win-probe fontcell LFHEIGHT         prints the line height of the overlay's font request at
-//                                       LFHEIGHT (tmHeight plus tmExternalLeading)
-//   win-probe glyphs LFHEIGHT QUALITY   draws the overlay's font request at LFHEIGHT and QUALITY
-//                                       into a glyph grid as the program does, and prints each
+//   win-probe fontcell FACE LFHEIGHT    prints the line height of a font request for FACE at
+//                                       LFHEIGHT as the overlay makes it (tmHeight plus
+//                                       tmExternalLeading)
+//   win-probe glyphs FACE LFHEIGHT QUALITY
+//                                       draws a font request for FACE at LFHEIGHT and QUALITY into
+//                                       a glyph grid as the program does, and prints each
 //                                       character's cell: its width and its pixels' grey values
 //   win-probe driver                    prints what the OpenGL driver of this environment offers:
 //                                       its version and renderer strings, the GLSL versions it
@@ -31,7 +33,6 @@
 
 #include "font/font_atlas_layout.h"
 #include "gl/multisample_search.h"
-#include "scene/overlay_look.h"
 
 #include <windows.h>
 
@@ -234,9 +235,9 @@ int printDpi(const char* className) {
     return 0;
 }
 
-int printFontCell(int lfHeight) {
+int printFontCell(const char* face, int lfHeight) {
     LOGFONTA logFont;
-    fillFontRequest(logFont, OVERLAY_FONT_FACE, lfHeight, CLEARTYPE_FONT_QUALITY);
+    fillFontRequest(logFont, face, lfHeight, CLEARTYPE_FONT_QUALITY);
     const HFONT font = CreateFontIndirectA(&logFont);
     const HDC screen = GetDC(nullptr);
     if (!font || !screen) {
@@ -262,9 +263,9 @@ int printFontCell(int lfHeight) {
 // character white on black at the top-left corner of its cell, the cell as wide as the widest
 // character and as high as a line. What lies in a character's cell left of its width is what the
 // program's text shows of it, overhangs of a neighbour included, so the grid is drawn whole.
-int printGlyphs(int lfHeight, int quality) {
+int printGlyphs(const char* face, int lfHeight, int quality) {
     LOGFONTA logFont;
-    fillFontRequest(logFont, OVERLAY_FONT_FACE, lfHeight, static_cast<std::uint8_t>(quality));
+    fillFontRequest(logFont, face, lfHeight, static_cast<std::uint8_t>(quality));
     const HFONT font = CreateFontIndirectA(&logFont);
     const HDC memory = CreateCompatibleDC(nullptr);
     if (!font || !memory) {
@@ -537,11 +538,11 @@ int runCommand(int argc, char** argv) {
     if (command == "dpi" && argc == 3) {
         return printDpi(argv[2]);
     }
-    if (command == "fontcell" && argc == 3) {
-        return printFontCell(std::atoi(argv[2]));
+    if (command == "fontcell" && argc == 4) {
+        return printFontCell(argv[2], std::atoi(argv[3]));
     }
-    if (command == "glyphs" && argc == 4) {
-        return printGlyphs(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (command == "glyphs" && argc == 5) {
+        return printGlyphs(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     }
     if (command == "driver" && argc == 2) {
         return printDriver();

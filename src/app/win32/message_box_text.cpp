@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -12,13 +13,14 @@ namespace {
 // a text 176 dialog units wide, wraps every line at that width and widens the box only for a word
 // wider than that. Windows sizes its box in code of its own, at a text width we take to be no
 // narrower: lines counted at this width can only err toward a shorter box there.
+// A word wider than the text (a path in a compile log, say) is cut to it rather than let the box
+// widen for it, even where the screen would have room: how far a box widens is the system's own
+// layout (Wine's grows to the word, Windows' follows rules of its own), and a cut at the
+// template's width keeps the box within the screen on both. The whole text goes to standard
+// error and the debugger output anyway.
 constexpr int TEXT_WIDTH_DIALOG_UNITS = 176;
 const char* const TEMPLATE_FONT_FACE = "MS Shell Dlg";
 constexpr int TEMPLATE_FONT_POINTS = 8;
-
-// Where the system's fonts cannot be read, lines are wrapped by characters, at some three
-// quarters of what Wine's box holds of ordinary text.
-constexpr int UNMEASURED_COLUMNS = 32;
 
 // A screen device context with a font selected into it, both released with it.
 class ScreenFont {
@@ -94,6 +96,28 @@ WrappedLine measureLine(HDC context, int width, int lineHeight, const std::strin
     return {bounds.right - bounds.left, std::max(1, (height + lineHeight - 1) / lineHeight)};
 }
 
+// The system's message font. NOTE: the build declares Windows 7, so NONCLIENTMETRICSA ends with
+// iPaddedBorderWidth, which Vista added; Windows XP and Server 2003 refuse a record of that size,
+// so they are asked again with the record as they know it.
+bool readMessageFont(LOGFONTA& font) {
+    constexpr UINT recordSizes[] = {sizeof(NONCLIENTMETRICSA),
+                                    offsetof(NONCLIENTMETRICSA, iPaddedBorderWidth)};
+    for (const UINT size : recordSizes) {
+        NONCLIENTMETRICSA nonClient = {};
+        nonClient.cbSize = size;
+        if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, size, &nonClient, 0)) {
+            font = nonClient.lfMessageFont;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether `byte` starts a two-byte character of the code page the box shows its text in.
+bool isAnsiLeadByte(char byte) {
+    return IsDBCSLeadByte(static_cast<BYTE>(byte)) != FALSE;
+}
+
 } // namespace
 
 std::string fitTextToScreenMessageBox(const std::string& text) {
@@ -102,30 +126,32 @@ std::string fitTextToScreenMessageBox(const std::string& text) {
     metrics.captionHeight = GetSystemMetrics(SM_CYCAPTION);
     metrics.frameHeight = GetSystemMetrics(SM_CYFIXEDFRAME);
 
-    NONCLIENTMETRICSA nonClient = {};
-    nonClient.cbSize = sizeof nonClient;
-    const bool haveFont =
-        SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof nonClient, &nonClient, 0) != 0;
-    const ScreenFont font(nonClient.lfMessageFont);
+    LOGFONTA messageFont = {};
+    const bool haveFont = readMessageFont(messageFont);
+    const ScreenFont font(messageFont);
     TEXTMETRICA fontMetrics = {};
     const int width = templateTextWidth();
     const bool measured = haveFont && font.context() &&
                           GetTextMetricsA(font.context(), &fontMetrics) &&
                           fontMetrics.tmHeight > 0 && width > 0;
-    // Without the font's line height the limit is the smallest there is.
-    if (measured) {
-        metrics.lineHeight = fontMetrics.tmHeight + fontMetrics.tmExternalLeading;
-    }
-    const MessageBoxRoom room = {messageBoxLineLimit(metrics),
-                                 measured ? width : UNMEASURED_COLUMNS, MESSAGE_BOX_MAX_CHARACTERS};
     if (!measured) {
-        return fitTextToMessageBox(text, room, [](const std::string& line) {
-            return wrapInColumns(line, UNMEASURED_COLUMNS);
-        });
+        // The system font's cell needs no font to be read, and is no shorter than a line of the
+        // message font.
+        metrics.lineHeight = HIWORD(GetDialogBaseUnits());
+        const MessageBoxRoom room = unmeasuredMessageBoxRoom(metrics);
+        return fitTextToMessageBox(
+            text, room,
+            [columns = room.width](const std::string& line) {
+                return wrapInColumns(line, columns);
+            },
+            isAnsiLeadByte);
     }
+    metrics.lineHeight = fontMetrics.tmHeight + fontMetrics.tmExternalLeading;
+    const MessageBoxRoom room = {messageBoxLineLimit(metrics), width, MESSAGE_BOX_MAX_CHARACTERS};
     const HDC context = font.context();
     const int lineHeight = fontMetrics.tmHeight;
-    return fitTextToMessageBox(text, room, [=](const std::string& line) {
-        return measureLine(context, width, lineHeight, line);
-    });
+    return fitTextToMessageBox(
+        text, room,
+        [=](const std::string& line) { return measureLine(context, width, lineHeight, line); },
+        isAnsiLeadByte);
 }

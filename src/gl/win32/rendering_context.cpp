@@ -93,18 +93,14 @@ void takeMainDeviceContext() {
     }
 }
 
-void createRenderingContext() {
-    takeMainDeviceContext();
-    // A window's pixel format can be set only once, so the multisample search runs first.
-    int pixelFormat = 0;
-    findMultisamplePixelFormat(pixelFormat);
-    createRenderingContextInFormat(pixelFormat);
-}
+namespace {
 
-void createRenderingContextInFormat(int pixelFormat) {
-    takeMainDeviceContext();
+// Sets `pixelFormat` (the ordinary format when it is 0) on the main window with the descriptor
+// for this operating system, then creates the context, makes it current and records what the
+// driver offers.
+void createContextInFormat(int pixelFormat, DWORD osMajor) {
     const PIXELFORMATDESCRIPTOR descriptor =
-        pixelFormatDescriptor(mainWindowPixelFormatFlags(osMajorVersion()));
+        pixelFormatDescriptor(mainWindowPixelFormatFlags(osMajor));
     // Without a multisample format, an index of 0 from ChoosePixelFormat makes SetPixelFormat fail.
     if (pixelFormat == 0) {
         pixelFormat = ChoosePixelFormat(mainDeviceContext, &descriptor);
@@ -121,6 +117,24 @@ void createRenderingContextInFormat(int pixelFormat) {
     }
     setVSync(false);
     demoState.maxAnisotropy = anisotropyLevelInUse();
+}
+
+} // namespace
+
+void createRenderingContext() {
+    takeMainDeviceContext();
+    // The version is read before the search, so that a system that cannot tell it fails before
+    // any hidden window is made.
+    const DWORD osMajor = osMajorVersion();
+    // A window's pixel format can be set only once, so the multisample search runs first.
+    int pixelFormat = 0;
+    findMultisamplePixelFormat(pixelFormat);
+    createContextInFormat(pixelFormat, osMajor);
+}
+
+void createRenderingContextInFormat(int pixelFormat) {
+    takeMainDeviceContext();
+    createContextInFormat(pixelFormat, osMajorVersion());
 }
 
 void destroyRenderingContext() {

@@ -146,6 +146,12 @@ TEST(MessageBoxText, WrapsInColumnsAtSpacesAndLetsALongerWordWidenItsLine) {
         {"xxxxxxxxxxxxxxx", 15, 1}, // cannot wrap
         {"ab xxxxxxxxxxxxxxx cd", 15, 3},
         {"ab cd xxxxxxxxxxxxxxx", 15, 2},
+        // Every space between two words on a screen line takes its column, as the box shows it;
+        // the spaces where a line wraps take none.
+        {"aaaa  bbbb", 10, 1},
+        {"aaaa   bbbb", 4, 2},
+        {"aa  bb  cc  dd", 10, 2},
+        {"aaaa bbbb      cccc", 9, 2},
     };
     for (const Case& c : cases) {
         const WrappedLine size = wrapInColumns(c.line, 10);
@@ -212,6 +218,32 @@ std::string threeScreenLines(int number) {
     return std::to_string(number) + "aa bbbb cccc dddd eeee ffff gggg hhhh iiii";
 }
 
+// Every line kept leaves room for the count of the lines left out at its longest, the count of
+// all lines: a later count is never longer, but one of fewer lines can be shorter.
+TEST(MessageBoxText, LinesKeptLeaveRoomForTheLongestCount) {
+    struct Case {
+        const char* what;
+        MessageBoxRoom room;
+        WrappedLineMeasure measure;
+        std::string fitted;
+    } cases[] = {
+        // "(20000 more lines)" takes two screen lines at 16 columns, "(0 more lines)" one.
+        {"screen lines",
+         {5, 16, MESSAGE_BOX_MAX_CHARACTERS},
+         inColumns(16),
+         numberedLines(1, 3) + "(19997 more lines)"},
+        // Three lines of seven and "(20000 more lines)" take 39 characters; a fourth line
+        // would leave 17 for "(19996 more lines)", which takes 18.
+        {"characters", {1000, WIDE, 45}, oneScreenLine, numberedLines(1, 3) + "(19997 more lines)"},
+    };
+    const std::string text = numberedLines(1, 20000);
+    for (const Case& c : cases) {
+        const std::string fitted = fitTextToMessageBox(text, c.room, c.measure);
+        EXPECT_EQ(fitted, c.fitted) << c.what;
+        expectFaithful(text, fitted, c.room, c.measure);
+    }
+}
+
 TEST(MessageBoxText, LinesThatWrapTakeEveryScreenLineTheyWrapTo) {
     std::string text;
     std::string fitted;
@@ -268,6 +300,42 @@ TEST(MessageBoxText, ALineThatDoesNotFitKeepsItsLongestStartThatDoes) {
     }
 }
 
+// A code page of two-byte characters, as far as a cut needs one: here every byte from 0x81 on
+// leads, and any byte may trail, a lead byte's value included.
+bool leadsFromHex81(char byte) {
+    return static_cast<unsigned char>(byte) >= 0x81;
+}
+
+TEST(MessageBoxText, ALineIsCutBetweenTheCharactersOfItsCodePage) {
+    const std::string pair = "\x88\x9f";
+    const std::string pairOfLeads = "\x88\x88";
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string fitted;
+    } cases[] = {
+        // 17 bytes fit before the mark; the 17th would be the first half of the ninth character.
+        {"two-byte characters", repeated(pair, 30), repeated(pair, 8) + "... (22 more characters)"},
+        {"after one single byte", "x" + repeated(pair, 30),
+         "x" + repeated(pair, 8) + "... (22 more characters)"},
+        {"trail bytes that could lead", "xy" + repeated(pairOfLeads, 30),
+         "xy" + repeated(pairOfLeads, 7) + "... (23 more characters)"},
+        // A lead byte at the very end has no trail: a character of its own.
+        {"a last lead byte alone", repeated(pair, 30) + "\x88",
+         repeated(pair, 8) + "... (23 more characters)"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = "head\n" + c.line + "\ntail";
+        const MessageBoxRoom room = {10, 20, MESSAGE_BOX_MAX_CHARACTERS};
+        EXPECT_EQ(fitTextToMessageBox(text, room, inColumns(20), leadsFromHex81),
+                  "head\n" + c.fitted + "\ntail")
+            << c.what;
+    }
+    // Without a test every byte is a character.
+    EXPECT_EQ(fitTextToMessageBox("head\n" + repeated(pair, 30), {10, 20, 1000}, inColumns(20)),
+              "head\n" + repeated(pair, 8) + "\x88... (43 more characters)");
+}
+
 TEST(MessageBoxText, TheFittedTextKeepsWithinTheCharacters) {
     const MessageBoxRoom sixty = {1000, WIDE, 60};
     // Six lines of seven and the longest count, "(100 more lines)", take 58; seven take 65.
@@ -309,6 +377,41 @@ TEST(MessageBoxText, LogsOfLongAndShortLinesFitEveryRoom) {
             EXPECT_TRUE(fitted.rfind("Application", 0) == 0) << fitted;
             expectFaithful(mixed, fitted, room, inColumns(columns));
         }
+    }
+}
+
+// Where the box's font cannot be read, every start-up failure the program raises, and a short
+// compile log, shows whole even on a 640 x 480 screen (a 30-pixel task bar, Wine's caption and
+// frame, the system font's 16-pixel cell at 96 dpi).
+TEST(MessageBoxText, AnUnmeasuredBoxHoldsEveryStartupFailureWhole) {
+    const MessageBoxRoom room = unmeasuredMessageBoxRoom({450, 19, 3, 16});
+    const std::string heading = "Application initialization failed!\n\n";
+    const std::string log = "0:14(12): error: `lightDirection' undeclared\n"
+                            "0:14(12): error: type mismatch: cannot assign vec3 to float\n"
+                            "0:21(2): error: syntax error, unexpected '}', expecting ',' or ';'\n";
+    const std::string reasons[] = {
+        "GetDC() failed.",
+        "GetVersionEx() failed.",
+        "SetPixelFormat() failed.",
+        "wglCreateContext() failed.",
+        "wglMakeCurrent() failed.",
+        "This application requires OpenGL 2.0 support.",
+        "Failed to create font.",
+        "Failed to create null texture.",
+        "Failed to load texture: color_map.tga.",
+        "Failed to load shader: fragment_lighting_dir.glsl.\n",
+        "Failed to load shader: fragment_lighting_point.glsl.\n",
+        "Failed to load shader: fragment_lighting_spot.glsl.\n",
+        "Failed to load shader: fragment_lighting_dir.glsl.\n" + log,
+        "Failed to load shader: fragment_lighting_point.glsl.\n" + log,
+        "Failed to load shader: fragment_lighting_spot.glsl.\n" + log,
+        "Out of memory.",
+    };
+    const WrappedLineMeasure measure = [&room](const std::string& line) {
+        return wrapInColumns(line, room.width);
+    };
+    for (const std::string& reason : reasons) {
+        EXPECT_EQ(fitTextToMessageBox(heading + reason, room, measure), heading + reason);
     }
 }
 

@@ -201,7 +201,8 @@ TEST(TextBatch, IsFullOnTheQuadThatFillsTheBuffer) {
     EXPECT_EQ(batch.quadCount, QUADS_PER_BATCH);
     EXPECT_EQ(batch.vertexCursor, memory.data() + memory.size());
     EXPECT_EQ(memory.back().position.x, QUADS_PER_BATCH + SPACE_WIDTH);
-    EXPECT_EQ(QUADS_PER_BATCH * VERTICES_PER_QUAD * 32, TEXT_VERTEX_BUFFER_BYTES);
+    // The font's vertex buffer holds exactly one full batch: 1,024 vertices of 32 bytes.
+    EXPECT_EQ(TEXT_VERTEX_BUFFER_BYTES, 32768);
 }
 
 TEST(TextBatch, WithoutMemoryNothingIsWrittenOrCounted) {

@@ -98,15 +98,15 @@ class OverlayLook(unittest.TestCase):
             return read_overlay_look(path)
 
     def test_reads_the_face_the_size_and_the_colour(self):
-        look = self.read('constexpr char OVERLAY_FONT_FACE[] = "Liberation Mono";\n'
-                         "constexpr std::int32_t OVERLAY_FONT_POINT_SIZE = 12;\n"
-                         "constexpr TextColor OVERLAY_TEXT_COLOR = {0.5f, 1.0f, 0.0f, 1.0f};\n")
+        look = self.read('constexpr char FONT_FACE[] = "Liberation Mono";\n'
+                         "constexpr int FONT_POINT_SIZE = 12;\n"
+                         "constexpr float TEXT_RGB[3] = {0.5f, 1.0f, 0.0f};\n")
         self.assertEqual(look, ("Liberation Mono", 12, (128, 255, 0)))
 
     def test_a_missing_value_is_an_error(self):
         with self.assertRaises(ValueError):
-            self.read('constexpr char OVERLAY_FONT_FACE[] = "Arial";\n'
-                      "constexpr TextColor OVERLAY_TEXT_COLOR = {1.0f, 1.0f, 0.0f, 1.0f};\n")
+            self.read('constexpr char FONT_FACE[] = "Arial";\n'
+                      "constexpr float TEXT_RGB[3] = {1.0f, 1.0f, 0.0f};\n")
 
     def test_text_pixels_are_told_by_the_colour_read(self):
         white = (255, 255, 255)

@@ -4,12 +4,15 @@
 #include "app/message_box_text.h"
 #include "app/win32/message_box_text.h"
 #include "child_process.h"
+#include "import_patch.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +114,104 @@ TEST(MessageBoxTextWin32, EveryTextGivesABoxWithinTheWorkAreaShowingTheFittedTex
             EXPECT_GT(box.frame.bottom - box.frame.top, (workArea.bottom - workArea.top) * 3 / 4)
                 << box.frame.top << " " << box.frame.bottom;
         }
+    }
+}
+
+// What SystemParametersInfoA was asked for the non-client metrics while a patch below lives, and
+// the record size it accepts for them: 0 for none, as where the fonts cannot be read at all.
+std::vector<UINT> nonClientRecordSizes;
+UINT acceptedRecordSize = 0;
+ImportPatch* parametersPatch = nullptr;
+
+BOOL WINAPI systemParametersOfAnotherSystem(UINT action, UINT parameter, void* data, UINT update) {
+    if (action == SPI_GETNONCLIENTMETRICS) {
+        const UINT size = static_cast<NONCLIENTMETRICSA*>(data)->cbSize;
+        nonClientRecordSizes.push_back(size);
+        if (size != acceptedRecordSize || parameter != size) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+    }
+    return parametersPatch->original<decltype(SystemParametersInfoA)>()(action, parameter, data,
+                                                                        update);
+}
+
+class NonClientMetricsOf {
+public:
+    explicit NonClientMetricsOf(UINT acceptedSize) {
+        nonClientRecordSizes.clear();
+        acceptedRecordSize = acceptedSize;
+        parametersPatch = &patch_;
+    }
+    ~NonClientMetricsOf() { parametersPatch = nullptr; }
+    NonClientMetricsOf(const NonClientMetricsOf&) = delete;
+    NonClientMetricsOf& operator=(const NonClientMetricsOf&) = delete;
+
+    bool ready() const { return patch_.ready(); }
+
+private:
+    ImportPatch patch_{"user32.dll", "SystemParametersInfoA", systemParametersOfAnotherSystem};
+};
+
+// The record as Windows XP and Server 2003 know it ends before iPaddedBorderWidth, which Vista
+// added: they refuse the larger size.
+constexpr UINT XP_RECORD_SIZE = offsetof(NONCLIENTMETRICSA, iPaddedBorderWidth);
+
+TEST(MessageBoxTextWin32, OnWindowsXpTheMessageFontIsReadWithTheRecordXpKnows) {
+    static_assert(XP_RECORD_SIZE == 340, "NONCLIENTMETRICSA without iPaddedBorderWidth");
+    const std::string text = repeatedLines(
+        "error: initializer of type vec3 cannot be assigned to variable of type float", 30);
+    const std::string measured = fitTextToScreenMessageBox(text);
+    ASSERT_NE(measured, text);
+
+    NonClientMetricsOf windowsXp(XP_RECORD_SIZE);
+    ASSERT_TRUE(windowsXp.ready());
+    EXPECT_EQ(fitTextToScreenMessageBox(text), measured);
+    ASSERT_FALSE(nonClientRecordSizes.empty());
+    EXPECT_EQ(nonClientRecordSizes.back(), XP_RECORD_SIZE);
+}
+
+// Where the message font cannot be read at all, each start-up failure the program raises still
+// shows whole, with a short compile log after a shader's.
+TEST(MessageBoxTextWin32, WithoutTheMessageFontEveryStartupFailureShowsWhole) {
+    const std::string heading = "Application initialization failed!\n\n";
+    const std::string log = "0:14(12): error: `lightDirection' undeclared\n"
+                            "0:14(12): error: type mismatch: cannot assign vec3 to float\n"
+                            "0:21(2): error: syntax error, unexpected '}', expecting ',' or ';'\n";
+    const std::string reasons[] = {
+        "GetDC() failed.",
+        "GetVersionEx() failed.",
+        "SetPixelFormat() failed.",
+        "wglCreateContext() failed.",
+        "wglMakeCurrent() failed.",
+        "This application requires OpenGL 2.0 support.",
+        "Failed to create font.",
+        "Failed to create null texture.",
+        "Failed to load texture: color_map.tga.",
+        "Failed to load shader: fragment_lighting_dir.glsl.\n",
+        "Failed to load shader: fragment_lighting_point.glsl.\n",
+        "Failed to load shader: fragment_lighting_spot.glsl.\n",
+        "Failed to load shader: fragment_lighting_dir.glsl.\n" + log,
+        "Failed to load shader: fragment_lighting_point.glsl.\n" + log,
+        "Failed to load shader: fragment_lighting_spot.glsl.\n" + log,
+        "Out of memory.",
+    };
+    RECT workArea = {};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0));
+    NonClientMetricsOf unreadable(0);
+    ASSERT_TRUE(unreadable.ready());
+    for (const std::string& reason : reasons) {
+        const std::string text = heading + reason;
+        SCOPED_TRACE(text);
+        nonClientRecordSizes.clear();
+        const std::string fitted = fitTextToScreenMessageBox(text);
+        EXPECT_FALSE(nonClientRecordSizes.empty()); // the font was asked for, and refused
+        EXPECT_EQ(fitted, text);
+        const SeenBox box = showInBox(fitted);
+        ASSERT_TRUE(box.found);
+        EXPECT_EQ(box.text, text);
+        EXPECT_GE(box.frame.top, workArea.top);
+        EXPECT_LE(box.frame.bottom, workArea.bottom);
     }
 }
 

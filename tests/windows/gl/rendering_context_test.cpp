@@ -594,6 +594,54 @@ TEST_IN_FRESH_PROCESS(RenderingContextRelease,
     EXPECT_EQ(WindowFromDC(held), nullptr);
 }
 
+// The classes of the windows this program registered or created while a WindowCreations lives.
+std::vector<std::string> classesRegistered;
+std::vector<std::string> windowsCreated;
+ImportPatch* registerPatch = nullptr;
+ImportPatch* createPatch = nullptr;
+
+ATOM WINAPI recordingRegisterClassExA(const WNDCLASSEXA* windowClass) {
+    classesRegistered.emplace_back(windowClass->lpszClassName);
+    return registerPatch->original<decltype(RegisterClassExA)>()(windowClass);
+}
+
+HWND WINAPI recordingCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
+                                     int x, int y, int width, int height, HWND parent, HMENU menu,
+                                     HINSTANCE instance, LPVOID parameter) {
+    windowsCreated.emplace_back(className);
+    return createPatch->original<decltype(CreateWindowExA)>()(
+        exStyle, className, title, style, x, y, width, height, parent, menu, instance, parameter);
+}
+
+BOOL WINAPI failingGetVersionExA(LPOSVERSIONINFOA) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+}
+
+TEST_IN_FRESH_PROCESS(RenderingContext, AFailingVersionReadReportsBeforeTheHiddenWindowIsMade) {
+    ImportPatch version("kernel32.dll", "GetVersionExA", failingGetVersionExA);
+    ImportPatch registerClass("user32.dll", "RegisterClassExA", recordingRegisterClassExA);
+    ImportPatch createWindow("user32.dll", "CreateWindowExA", recordingCreateWindowExA);
+    ASSERT_TRUE(version.ready() && registerClass.ready() && createWindow.ready());
+    registerPatch = &registerClass;
+    createPatch = &createWindow;
+    demoState.msaaSamples = -1; // a search would record its count here
+    try {
+        createRenderingContext();
+        ADD_FAILURE() << "no error raised";
+    } catch (const StartupError& error) {
+        EXPECT_STREQ(error.what(), "GetVersionEx() failed.");
+    }
+    registerPatch = nullptr;
+    createPatch = nullptr;
+    EXPECT_EQ(classesRegistered, std::vector<std::string>());
+    EXPECT_EQ(windowsCreated, std::vector<std::string>());
+    EXPECT_EQ(demoState.msaaSamples, -1);
+    // The device context is taken first and kept for destroyRenderingContext.
+    EXPECT_NE(mainDeviceContext, nullptr);
+    EXPECT_EQ(mainRenderingContext, nullptr);
+}
+
 TEST_IN_FRESH_PROCESS(RenderingContext, AWindowThatIsGoneFailsAtGetDc) {
     {
         TestWindow gone(0, 0, 64, 64);

@@ -1,9 +1,9 @@
 #include "base/startup_error.h"
 #include "gl/win32/opengl.h"
 #include "scene/demo_state.h"
-#include "scene/overlay_look.h"
 #include "scene/win32/frame.h"
 #include "scene/win32/scene.h"
+#include "expected_overlay_look.h"
 #include "gl_test_context.h"
 #include "overlay_test_support.h"
 
@@ -37,7 +37,7 @@ bool closeTo(const Rgba8& pixel, int r, int g, int b, int tolerance = 3) {
 // A pixel of the overlay text's strokes, whose edges are blended with what lies under them: a
 // channel the text has at full strength may fall by 55 levels, one it has less of may rise by 90.
 bool isOverlayText(const Rgba8& pixel) {
-    const float expected[] = {OVERLAY_TEXT_COLOR.r, OVERLAY_TEXT_COLOR.g, OVERLAY_TEXT_COLOR.b};
+    const float* const expected = expected_overlay::TEXT_RGB;
     const int actual[] = {pixel.r, pixel.g, pixel.b};
     for (int channel = 0; channel < 3; ++channel) {
         const int level = static_cast<int>(std::lround(expected[channel] * 255.0f));

@@ -4,6 +4,7 @@
 #include "scene/demo_state.h"
 #include "scene/win32/scene.h"
 #include "entry_point_stand_in.h"
+#include "expected_overlay_look.h"
 #include "gl_test_context.h"
 #include "temp_directory.h"
 
@@ -84,6 +85,16 @@ TEST_F(SceneSetup, MakesEveryResourceAndTheFixedState) {
     EXPECT_TRUE(isBuffer(demoState.cubeVertexBuffer));
     EXPECT_TRUE(glIsTexture(overlayFont.atlasTexture));
     EXPECT_TRUE(demoState.useShaders);
+
+    // The overlay's font: its face at its points at the screen's density.
+    const HDC screen = GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    EXPECT_STREQ(overlayFont.logFont.lfFaceName, expected_overlay::FONT_FACE);
+    EXPECT_EQ(overlayFont.pointSize, expected_overlay::FONT_POINT_SIZE);
+    EXPECT_EQ(overlayFont.logFont.lfHeight,
+              -MulDiv(expected_overlay::FONT_POINT_SIZE, pixelsPerInch, 72));
 
     EXPECT_EQ(demoState.cosInnerCone, 0.98480773f);
     EXPECT_EQ(demoState.cosOuterCone, 0.9659258f);
