@@ -251,9 +251,10 @@ class DemoRun:
         subprocess.run(["xdotool", "mousemove", str((left + right) // 2), str((top + bottom) // 2),
                         "key", "--delay", "80"] + list(keys), check=True, timeout=60)
 
-    def drag(self, button, start, end, steps=8):
+    def drag(self, button, start, end, steps=8, sync=True):
         """Presses `button` at `start`, moves to `end` in `steps` and releases it there; returns
-        once a frame drawn after the release is on the screen (see sync)."""
+        once a frame drawn after the release is on the screen (see sync), or with `sync` false
+        at once, with None."""
         x0, y0 = start
         x1, y1 = end
         command = ["xdotool", "mousemove", str(x0), str(y0), "mousedown", str(button)]
@@ -262,7 +263,7 @@ class DemoRun:
                         str(y0 + (y1 - y0) * step // steps)]
         command += ["mouseup", str(button)]
         subprocess.run(command, check=True, timeout=60)
-        return self.sync()
+        return self.sync() if sync else None
 
     def sync(self):
         """Returns a screenshot of a frame drawn after all input sent so far, or None if the demo
