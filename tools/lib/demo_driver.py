@@ -173,10 +173,11 @@ class DemoRun:
 
     def __init__(self, prepare=None, exe=None, workdir=None, environment=None):
         """Runs `exe` (the built demo by default) in `workdir`, or in a fresh copy of data/, with
-        `environment` added to the program's environment."""
+        `environment` added to the program's environment; a variable given as None is left out."""
         self.directory = tempfile.mkdtemp(prefix="vantorel-e2e-")
         self.exe = exe or DEMO_EXE
-        self.environment = dict(os.environ, **(environment or {}))
+        self.environment = {name: value for name, value in
+                            dict(os.environ, **(environment or {})).items() if value is not None}
         self.workdir = workdir or os.path.join(self.directory, "data")
         if not workdir:
             shutil.copytree(DATA_DIR, self.workdir)
