@@ -120,11 +120,16 @@ class GrazingViewInFullScreen(DemoTestCase):
         left, top, right, bottom = run.client()
         centre = ((left + right) // 2, (top + bottom) // 2)
         # Track to the left and down, dolly out, tilt the top face away: each drag's pixels give
-        # the reported camera and pitch (0.005 and 0.02 units and 0.3 degrees a pixel).
+        # the reported camera and pitch (0.005 and 0.02 units and 0.3 degrees a pixel). One frame
+        # after the three: after the track alone the cube covers a corner that tells a frame.
         self.drawing(run, "after ALT+ENTER")
-        run.drag(1, (centre[0] - 255, centre[1] - 83), (centre[0] + 256, centre[1] + 84), steps=16)
-        run.drag(2, (centre[0], centre[1] + 103), (centre[0], centre[1] - 103), steps=16)
-        run.drag(3, (centre[0], centre[1] + 50), (centre[0], centre[1] - 50), steps=25)
+        run.drag(1, (centre[0] - 255, centre[1] - 83), (centre[0] + 256, centre[1] + 84), steps=16,
+                 sync=False)
+        run.drag(2, (centre[0], centre[1] + 103), (centre[0], centre[1] - 103), steps=16,
+                 sync=False)
+        run.drag(3, (centre[0], centre[1] + 50), (centre[0], centre[1] - 50), steps=25,
+                 sync=False)
+        self.drawing(run, "after the track, dolly and tilt drags")
         state = self.read_state(run)
         self.assertAlmostEqual(state_field(state, "z"), EYE[2], delta=0.05, msg=state)
         self.assertAlmostEqual(state_field(state, "modelPitch"), PITCH, delta=0.5, msg=state)

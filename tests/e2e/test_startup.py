@@ -69,7 +69,8 @@ class StartUp(DemoTestCase):
         own = os.sched_getaffinity(0)
         os.sched_setaffinity(0, mask)
         try:
-            run = self.launch()
+            # llvmpipe's own choice of workers, whatever count the test session asks for.
+            run = self.launch(environment={"LP_NUM_THREADS": None})
         finally:
             os.sched_setaffinity(0, own)
         self.assertIsNotNone(run.wait_for_window(), "no main window; output:\n" + run.log())

@@ -174,10 +174,11 @@ class DemoRun:
 
     def __init__(self, prepare=None, exe=None, workdir=None, environment=None):
         """Runs `exe` (the built demo by default) in `workdir`, or in a fresh copy of data/, with
-        `environment` added to the program's environment."""
+        `environment` added to the program's environment; a variable given as None is left out."""
         self.directory = tempfile.mkdtemp(prefix="vantorel-e2e-")
         self.exe = exe or DEMO_EXE
-        self.environment = dict(os.environ, **(environment or {}))
+        self.environment = {name: value for name, value in
+                            dict(os.environ, **(environment or {})).items() if value is not None}
         self.workdir = workdir or os.path.join(self.directory, "data")
         if not workdir:
             shutil.copytree(DATA_DIR, self.workdir)
@@ -252,9 +253,10 @@ class DemoRun:
         subprocess.run(["xdotool", "mousemove", str((left + right) // 2), str((top + bottom) // 2),
                         "key", "--delay", "80"] + list(keys), check=True, timeout=60)
 
-    def drag(self, button, start, end, steps=8):
+    def drag(self, button, start, end, steps=8, sync=True):
         """Presses `button` at `start`, moves to `end` in `steps` and releases it there; returns
-        once a frame drawn after the release is on the screen (see sync)."""
+        once a frame drawn after the release is on the screen (see sync), or with `sync` false
+        at once, with None."""
         x0, y0 = start
         x1, y1 = end
         command = ["xdotool", "mousemove", str(x0), str(y0), "mousedown", str(button)]
@@ -263,7 +265,7 @@ class DemoRun:
                         str(y0 + (y1 - y0) * step // steps)]
         command += ["mouseup", str(button)]
         subprocess.run(command, check=True, timeout=60)
-        return self.sync()
+        return self.sync() if sync else None
 
     def sync(self):
         """Returns a screenshot of a frame drawn after all input sent so far, or None if the demo

@@ -11,9 +11,9 @@ vantorel_wine_env() {
     export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 }
 
-# vantorel_ensure_prefix: creates $WINEPREFIX once (about ten seconds); later calls return at once.
+# vantorel_ensure_prefix: creates $WINEPREFIX once (about ten seconds); later calls return at once,
+# or once a creation under way has ended: a prefix being created may hold its registry already.
 vantorel_ensure_prefix() {
-    [ -f "$WINEPREFIX/system.reg" ] && return 0
     mkdir -p "$(dirname "$WINEPREFIX")"
     (
         flock 9
@@ -24,6 +24,23 @@ vantorel_ensure_prefix() {
         fi
     ) 9>"$WINEPREFIX.lock"
     [ -f "$WINEPREFIX/system.reg" ] || { echo "wine-env: could not create $WINEPREFIX" >&2; return 1; }
+}
+
+# vantorel_copy_prefix TEMPLATE: makes $WINEPREFIX a fresh copy of the prefix TEMPLATE, which is
+# created first when it is missing: about a second instead of the ten to twenty that creating a
+# prefix takes. The system folder's 600 MB of DLLs, which nothing writes, are linked instead of
+# copied; the rest (the registry and the users' folders among it, which programs write) is copied.
+# TEMPLATE may be in use: its server writes the registry to a new file that it renames over the
+# old, so a copy takes one whole version or the other.
+vantorel_copy_prefix() {
+    local target=$WINEPREFIX linked=drive_c/windows/system32
+    WINEPREFIX=$1 vantorel_ensure_prefix || return 1
+    if ! { rm -rf "$target" && mkdir -p "$target" &&
+        tar -C "$1" --exclude="./$linked" -cf - . | tar -C "$target" -xf - &&
+        cp -a --link "$1/$linked" "$target/$linked" && [ -f "$target/system.reg" ]; }; then
+        echo "wine-env: could not copy $1 to $target" >&2
+        return 1
+    fi
 }
 
 # vantorel_start_xvfb: starts Xvfb at 1366x768x24 on a free display number; sets DISPLAY and
