@@ -1,4 +1,5 @@
 #include "app/message_box_text.h"
+#include "startup_failure_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -385,33 +386,11 @@ TEST(MessageBoxText, LogsOfLongAndShortLinesFitEveryRoom) {
 // frame, the system font's 16-pixel cell at 96 dpi).
 TEST(MessageBoxText, AnUnmeasuredBoxHoldsEveryStartupFailureWhole) {
     const MessageBoxRoom room = unmeasuredMessageBoxRoom({450, 19, 3, 16});
-    const std::string heading = "Application initialization failed!\n\n";
-    const std::string log = "0:14(12): error: `lightDirection' undeclared\n"
-                            "0:14(12): error: type mismatch: cannot assign vec3 to float\n"
-                            "0:21(2): error: syntax error, unexpected '}', expecting ',' or ';'\n";
-    const std::string reasons[] = {
-        "GetDC() failed.",
-        "GetVersionEx() failed.",
-        "SetPixelFormat() failed.",
-        "wglCreateContext() failed.",
-        "wglMakeCurrent() failed.",
-        "This application requires OpenGL 2.0 support.",
-        "Failed to create font.",
-        "Failed to create null texture.",
-        "Failed to load texture: color_map.tga.",
-        "Failed to load shader: fragment_lighting_dir.glsl.\n",
-        "Failed to load shader: fragment_lighting_point.glsl.\n",
-        "Failed to load shader: fragment_lighting_spot.glsl.\n",
-        "Failed to load shader: fragment_lighting_dir.glsl.\n" + log,
-        "Failed to load shader: fragment_lighting_point.glsl.\n" + log,
-        "Failed to load shader: fragment_lighting_spot.glsl.\n" + log,
-        "Out of memory.",
-    };
     const WrappedLineMeasure measure = [&room](const std::string& line) {
         return wrapInColumns(line, room.width);
     };
-    for (const std::string& reason : reasons) {
-        EXPECT_EQ(fitTextToMessageBox(heading + reason, room, measure), heading + reason);
+    for (const std::string& text : startupFailureTexts()) {
+        EXPECT_EQ(fitTextToMessageBox(text, room, measure), text);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/win32/message_box_text.h"
 #include "child_process.h"
 #include "import_patch.h"
+#include "startup_failure_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -174,34 +175,11 @@ TEST(MessageBoxTextWin32, OnWindowsXpTheMessageFontIsReadWithTheRecordXpKnows) {
 // Where the message font cannot be read at all, each start-up failure the program raises still
 // shows whole, with a short compile log after a shader's.
 TEST(MessageBoxTextWin32, WithoutTheMessageFontEveryStartupFailureShowsWhole) {
-    const std::string heading = "Application initialization failed!\n\n";
-    const std::string log = "0:14(12): error: `lightDirection' undeclared\n"
-                            "0:14(12): error: type mismatch: cannot assign vec3 to float\n"
-                            "0:21(2): error: syntax error, unexpected '}', expecting ',' or ';'\n";
-    const std::string reasons[] = {
-        "GetDC() failed.",
-        "GetVersionEx() failed.",
-        "SetPixelFormat() failed.",
-        "wglCreateContext() failed.",
-        "wglMakeCurrent() failed.",
-        "This application requires OpenGL 2.0 support.",
-        "Failed to create font.",
-        "Failed to create null texture.",
-        "Failed to load texture: color_map.tga.",
-        "Failed to load shader: fragment_lighting_dir.glsl.\n",
-        "Failed to load shader: fragment_lighting_point.glsl.\n",
-        "Failed to load shader: fragment_lighting_spot.glsl.\n",
-        "Failed to load shader: fragment_lighting_dir.glsl.\n" + log,
-        "Failed to load shader: fragment_lighting_point.glsl.\n" + log,
-        "Failed to load shader: fragment_lighting_spot.glsl.\n" + log,
-        "Out of memory.",
-    };
     RECT workArea = {};
     ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0));
     NonClientMetricsOf unreadable(0);
     ASSERT_TRUE(unreadable.ready());
-    for (const std::string& reason : reasons) {
-        const std::string text = heading + reason;
+    for (const std::string& text : startupFailureTexts()) {
         SCOPED_TRACE(text);
         nonClientRecordSizes.clear();
         const std::string fitted = fitTextToScreenMessageBox(text);
