@@ -101,25 +101,10 @@ void onSettledDeactivation(HWND window) {
     }
 }
 
-// The window's outer rectangle as it is when not minimised, in screen coordinates.
-RECT restoredWindowRect(HWND window) {
+// The window's outer rectangle, moved onto the screen when it lies on none.
+RECT windowedRectOnScreen(HWND window) {
     RECT rect = {0, 0, 0, 0};
-    WINDOWPLACEMENT placement = {};
-    placement.length = sizeof placement;
-    if (IsIconic(window) && GetWindowPlacement(window, &placement)) {
-        // NOTE: the normal position is in workspace coordinates, which start at the top left of
-        // the work area of the window's monitor: the same as screen coordinates unless a taskbar
-        // or an application bar sits at that monitor's top or left edge.
-        rect = placement.rcNormalPosition;
-        MONITORINFO monitor = {};
-        monitor.cbSize = sizeof monitor;
-        if (GetMonitorInfoA(MonitorFromRect(&rect, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
-            OffsetRect(&rect, monitor.rcWork.left - monitor.rcMonitor.left,
-                       monitor.rcWork.top - monitor.rcMonitor.top);
-        }
-    } else {
-        GetWindowRect(window, &rect);
-    }
+    GetWindowRect(window, &rect);
     // NOTE: a window can be told a place on no screen at all: restored from minimised under
     // openbox, Wine reads the window's place from X in the middle of the manager's restore
     // animation, below the bottom of the screen, until the manager reports where it put it.
@@ -197,12 +182,16 @@ void toggleFullscreen() {
     // NOTE: each SetWindowPos sends WM_SIZE before it returns, so when this function returns the
     // size fields hold the client size of the new form, not the outer size written below.
     if (demoState.isFullscreen) {
-        // The windowed form is the restored one even when ALT+ENTER reaches a minimised window
-        // (one that kept the activation, or one not yet restored): going back must give a
-        // visible framed window at its place.
+        // NOTE: ALT+ENTER can reach a minimised window (one that kept the activation, or one
+        // not yet restored). Its style keeps WS_MINIMIZE whatever SetWindowLongA sets, so it
+        // would stay minimised in full screen, and the form saved would be the minimised one;
+        // restored first, it saves its framed form at its windowed place.
+        if (IsIconic(window)) {
+            ShowWindow(window, SW_RESTORE);
+        }
         savedExStyle = GetWindowLongA(window, GWL_EXSTYLE);
-        savedStyle = GetWindowLongA(window, GWL_STYLE) & ~WS_MINIMIZE;
-        savedWindowRect = restoredWindowRect(window);
+        savedStyle = GetWindowLongA(window, GWL_STYLE);
+        savedWindowRect = windowedRectOnScreen(window);
 
         SetWindowLongA(window, GWL_EXSTYLE, 0);
         SetWindowLongA(window, GWL_STYLE, FULLSCREEN_STYLE);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 // The real main window, created hidden by createMainWindow with its registered class.
@@ -223,8 +225,12 @@ TEST_F(MainWindow, FullScreenAndBackRestoresTheSavedForm) {
 }
 
 TEST_F(MainWindow, LosingTheActivationMinimisesOnlyAFullScreenWindow) {
+    // The window being activated, as a deactivation names it.
+    TestWindow other(0, 0, 100, 100);
+    const LPARAM activated = reinterpret_cast<LPARAM>(other.handle());
     SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0);
-    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, activated);
+    pumpPendingMessages();
     EXPECT_FALSE(IsIconic(window));
     EXPECT_FALSE(demoState.isActive);
 
@@ -232,10 +238,108 @@ TEST_F(MainWindow, LosingTheActivationMinimisesOnlyAFullScreenWindow) {
     ASSERT_TRUE(demoState.isFullscreen);
     SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_TRUE(demoState.isActive);
-    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, activated);
     EXPECT_TRUE(IsIconic(window));
     EXPECT_FALSE(demoState.isActive);
     EXPECT_TRUE(demoState.isFullscreen); // restored, it is still full screen
+}
+
+// Under a window manager Wine's own remapping of the window on the switch to full screen takes
+// the activation away for a moment, with a deactivation that names no window; the window gets
+// it back. That must not minimise the window.
+TEST_F(MainWindow, AFullScreenWindowThatStaysInTheForegroundIsNotMinimised) {
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    ASSERT_TRUE(demoState.isFullscreen);
+    ASSERT_EQ(GetForegroundWindow(), window);
+    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(demoState.isActive);
+    pumpPendingMessages();
+    EXPECT_FALSE(IsIconic(window));
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_TRUE(demoState.isFullscreen);
+}
+
+// Another thread's window taking the activation: the deactivation may name no window, and the
+// full-screen window still gives way once the other window is in the foreground.
+TEST_F(MainWindow, AnotherThreadsWindowTakingTheActivationMinimisesAFullScreenWindow) {
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    ASSERT_TRUE(demoState.isFullscreen);
+    ASSERT_EQ(GetForegroundWindow(), window);
+
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(done, nullptr);
+    std::thread thief([done] {
+        TestWindow other(0, 0, 200, 100, WS_POPUP);
+        ShowWindow(other.handle(), SW_SHOW);
+        SetForegroundWindow(other.handle());
+        while (MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_ALLINPUT) !=
+               WAIT_OBJECT_0) {
+            pumpPendingMessages();
+        }
+    });
+    // A generous limit that only detects a hang.
+    const DWORD start = GetTickCount();
+    while (!IsIconic(window) && GetTickCount() - start < 60000) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        pumpPendingMessages();
+    }
+    SetEvent(done);
+    thief.join();
+    CloseHandle(done);
+    EXPECT_TRUE(IsIconic(window));
+    EXPECT_FALSE(demoState.isActive);
+    EXPECT_TRUE(demoState.isFullscreen);
+}
+
+// ALT+ENTER can reach a minimised window (one that kept the activation, or one not yet
+// restored): going back from full screen must still give the visible framed window at its
+// place, not the minimised one.
+TEST_F(MainWindow, AMinimisedWindowToggledTwiceIsBackFramedAtItsPlace) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const int clientWidth = demoState.windowWidth;
+    const int clientHeight = demoState.windowHeight;
+    ShowWindow(window, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window));
+
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    pumpPendingMessages();
+    EXPECT_FALSE(demoState.isFullscreen);
+    EXPECT_FALSE(IsIconic(window));
+    EXPECT_TRUE(IsWindowVisible(window));
+    RECT restored;
+    GetWindowRect(window, &restored);
+    EXPECT_EQ(restored.left, frame.left);
+    EXPECT_EQ(restored.top, frame.top);
+    EXPECT_EQ(restored.right, frame.right);
+    EXPECT_EQ(restored.bottom, frame.bottom);
+    EXPECT_EQ(GetWindowLongA(window, GWL_STYLE), style);
+    EXPECT_EQ(demoState.windowWidth, clientWidth);
+    EXPECT_EQ(demoState.windowHeight, clientHeight);
+}
+
+// A window whose place lies on no screen (Wine has been seen to report one under a window
+// manager's restore animation) goes back from full screen centred on the screen, at its size.
+TEST_F(MainWindow, AWindowPlacedOffTheScreenComesBackCentred) {
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    MoveWindow(window, screenWidth + 300, screenHeight + 600, width, height, FALSE);
+
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    RECT restored;
+    GetWindowRect(window, &restored);
+    EXPECT_EQ(restored.left, (screenWidth - width) / 2);
+    EXPECT_EQ(restored.top, (screenHeight - height) / 2);
+    EXPECT_EQ(restored.right - restored.left, width);
+    EXPECT_EQ(restored.bottom - restored.top, height);
 }
 
 TEST_F(MainWindow, SystemKeysArePassedOnToo) {
