@@ -127,7 +127,8 @@ RECT windowedRectOnScreen(HWND window) {
 // rectangle is the virtual screen less one pixel column away from the cursor, so the cursor does
 // not move; the program confines nothing otherwise, so releasing takes nothing from anyone.
 void releaseFullScreenConfinement() {
-    RECT narrower = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
+    RECT narrower = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0,
+                     0};
     narrower.right = narrower.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
     narrower.bottom = narrower.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
     POINT cursor = {0, 0};

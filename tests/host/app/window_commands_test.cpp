@@ -30,7 +30,7 @@ TEST(WindowPlacement, CentredOnScreenKeepsTheSize) {
     } cases[] = {
         {693, 413, 1366, 768, {336, 177, 693, 413}},
         {1366, 768, 1366, 768, {0, 0, 1366, 768}},
-        {100, 51, 1025, 768, {462, 358, 100, 51}}, // odd differences truncate
+        {100, 51, 1025, 768, {462, 358, 100, 51}},      // odd differences truncate
         {2001, 900, 1366, 768, {-317, -66, 2001, 900}}, // larger: centred, truncating toward 0
     };
     for (const Case& c : cases) {

@@ -272,8 +272,7 @@ TEST_F(MainWindow, AnotherThreadsWindowTakingTheActivationMinimisesAFullScreenWi
         TestWindow other(0, 0, 200, 100, WS_POPUP);
         ShowWindow(other.handle(), SW_SHOW);
         SetForegroundWindow(other.handle());
-        while (MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_ALLINPUT) !=
-               WAIT_OBJECT_0) {
+        while (MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
             pumpPendingMessages();
         }
     });
