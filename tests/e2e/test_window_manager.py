@@ -101,7 +101,7 @@ class WindowManager(DemoTestCase):
         left, top, right, bottom = run.client()
         centre = ((left + right) // 2, (top + bottom) // 2)
         after = self.synced(run.drag(3, centre, (centre[0] + 100, centre[1] + 20)), what)
-        self.assertNotEqual(self.cube(run, after), before, what + " did not turn the cube")
+        self.assertTrue(self.cube(run, after) != before, what + " did not turn the cube")
 
     def full_screen(self, run, what):
         """Waits for the visible, unminimised full-screen form and a frame drawn in it."""
@@ -142,7 +142,8 @@ class WindowManager(DemoTestCase):
             before = self.cube(run, Screenshot())
             after = self.synced(run.drag(button, centre, (centre[0] + 60, centre[1] + 30)),
                                 "the drag with button %d" % button)
-            self.assertNotEqual(self.cube(run, after), before, "button %d" % button)
+            self.assertTrue(self.cube(run, after) != before,
+                            "the drag with button %d did not change the cube" % button)
 
         windowed = dict(run.window)
         run.key("alt+Return")
