@@ -10,8 +10,8 @@ import re
 import subprocess
 import unittest
 
-from demo_driver import (CLEAR_COLOUR, SCREEN, WAIT_SECONDS, WIN_PROBE, WINE_RUN, Screenshot, near,
-                         probe, rect, wait_for)
+from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, WAIT_SECONDS, WIN_PROBE,
+                         WINE_RUN, Screenshot, near, probe, rect, wait_for)
 from demo_harness import DemoTestCase
 
 # What each manager calls itself on the root window.
@@ -79,7 +79,17 @@ class WindowManager(DemoTestCase):
         self.assertEqual(running_manager(), MANAGER_NAMES[manager])
 
     def start(self):
-        run = self.launch_and_show()
+        run = self.launch()
+        self.assertIsNotNone(run.wait_for_window(), "the main window did not appear (%s)"
+                             % run.probe_failure)
+
+        # The window's properties are read again for every screenshot: the manager may still be
+        # placing the window when it first shows.
+        def frame_shown():
+            return run.refresh_window() and run.frame_shown(Screenshot())
+        self.assertTrue(wait_for(frame_shown, interval=SCREENSHOT_POLL_SECONDS),
+                        "the main window shows no frame: %s; output:\n%s"
+                        % (run.refresh_window(), run.log()))
         self.window = demo_x_window()
         self.assertIsNotNone(self.window, "no X window named Vantorel Demo")
         self.windowed_style = run.window["style"]

@@ -87,10 +87,11 @@ void onActivate(HWND window, WPARAM wParam, LPARAM lParam) {
 }
 
 // A deactivation that named no window, looked at again once the activation has settled: the
-// window gives way only when another window is now the foreground one. A null foreground is
-// the moment of a change, not another window (GetForegroundWindow is documented to return
-// null while a window is losing the activation); the window gets the activation back then, or
-// another window takes it and the deactivation that follows names it.
+// window gives way only when another window is now the foreground one. A null foreground is no
+// other window: GetForegroundWindow is documented to return null while a window is losing the
+// activation, and under a window manager Wine reports null while the manager is about to give
+// the focus back. (Wine reports null too while a program outside Wine has the focus, so a switch
+// to such a program leaves the window in full screen; the manager keeps stacking it.)
 void onSettledDeactivation(HWND window) {
     if (!demoState.isFullscreen || IsIconic(window)) {
         return;
@@ -178,18 +179,18 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 void toggleFullscreen() {
     HWND window = demoState.mainWindow;
+    // NOTE: ALT+ENTER can reach a minimised window (one that kept the activation, or one not yet
+    // restored). Its style keeps WS_MINIMIZE whatever SetWindowLongA sets, so it would stay
+    // minimised in either form, and entering would save the minimised form; restored first, it
+    // switches visibly and saves its framed form at its windowed place.
+    if (IsIconic(window)) {
+        ShowWindow(window, SW_RESTORE);
+    }
     demoState.isFullscreen = !demoState.isFullscreen;
 
     // NOTE: each SetWindowPos sends WM_SIZE before it returns, so when this function returns the
     // size fields hold the client size of the new form, not the outer size written below.
     if (demoState.isFullscreen) {
-        // NOTE: ALT+ENTER can reach a minimised window (one that kept the activation, or one
-        // not yet restored). Its style keeps WS_MINIMIZE whatever SetWindowLongA sets, so it
-        // would stay minimised in full screen, and the form saved would be the minimised one;
-        // restored first, it saves its framed form at its windowed place.
-        if (IsIconic(window)) {
-            ShowWindow(window, SW_RESTORE);
-        }
         savedExStyle = GetWindowLongA(window, GWL_EXSTYLE);
         savedStyle = GetWindowLongA(window, GWL_STYLE);
         savedWindowRect = windowedRectOnScreen(window);

@@ -2,40 +2,14 @@
 #include "app/win32/window_procedure.h"
 #include "gl/win32/rendering_context.h"
 #include "gl_test_context.h"
+#include "main_window_fixture.h"
 #include "scene/camera_navigation.h"
 #include "scene/demo_state.h"
 #include "test_window.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 namespace {
-
-// The real main window, created hidden by createMainWindow with its registered class.
-class MainWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        demoState = DemoState{};
-        cameraNavigator = CameraNavigator{};
-        windowClass = mainWindowClass(GetModuleHandleA(nullptr));
-        ASSERT_NE(RegisterClassExA(&windowClass), 0);
-        window = createMainWindow(windowClass);
-        ASSERT_NE(window, nullptr);
-        demoState.mainWindow = window;
-    }
-    void TearDown() override {
-        if (IsWindow(window)) {
-            DestroyWindow(window);
-        }
-        pumpPendingMessages();
-        UnregisterClassA(MAIN_WINDOW_CLASS, GetModuleHandleA(nullptr));
-    }
-    LRESULT typeCharacter(WPARAM code) { return SendMessageA(window, WM_CHAR, code, 1); }
-
-    WNDCLASSEXA windowClass = {};
-    HWND window = nullptr;
-};
 
 TEST_F(MainWindow, IsCentredHalfTheScreenAndCannotBeResized) {
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -244,52 +218,6 @@ TEST_F(MainWindow, LosingTheActivationMinimisesOnlyAFullScreenWindow) {
     EXPECT_TRUE(demoState.isFullscreen); // restored, it is still full screen
 }
 
-// Under a window manager Wine's own remapping of the window on the switch to full screen takes
-// the activation away for a moment, with a deactivation that names no window; the window gets
-// it back. That must not minimise the window.
-TEST_F(MainWindow, AFullScreenWindowThatStaysInTheForegroundIsNotMinimised) {
-    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
-    ASSERT_TRUE(demoState.isFullscreen);
-    ASSERT_EQ(GetForegroundWindow(), window);
-    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_FALSE(demoState.isActive);
-    pumpPendingMessages();
-    EXPECT_FALSE(IsIconic(window));
-    EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_TRUE(demoState.isFullscreen);
-}
-
-// Another thread's window taking the activation: the deactivation may name no window, and the
-// full-screen window still gives way once the other window is in the foreground.
-TEST_F(MainWindow, AnotherThreadsWindowTakingTheActivationMinimisesAFullScreenWindow) {
-    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
-    ASSERT_TRUE(demoState.isFullscreen);
-    ASSERT_EQ(GetForegroundWindow(), window);
-
-    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    ASSERT_NE(done, nullptr);
-    std::thread thief([done] {
-        TestWindow other(0, 0, 200, 100, WS_POPUP);
-        ShowWindow(other.handle(), SW_SHOW);
-        SetForegroundWindow(other.handle());
-        while (MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-            pumpPendingMessages();
-        }
-    });
-    // A generous limit that only detects a hang.
-    const DWORD start = GetTickCount();
-    while (!IsIconic(window) && GetTickCount() - start < 60000) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        pumpPendingMessages();
-    }
-    SetEvent(done);
-    thief.join();
-    CloseHandle(done);
-    EXPECT_TRUE(IsIconic(window));
-    EXPECT_FALSE(demoState.isActive);
-    EXPECT_TRUE(demoState.isFullscreen);
-}
-
 // ALT+ENTER can reach a minimised window (one that kept the activation, or one not yet
 // restored): going back from full screen must still give the visible framed window at its
 // place, not the minimised one.
@@ -318,6 +246,31 @@ TEST_F(MainWindow, AMinimisedWindowToggledTwiceIsBackFramedAtItsPlace) {
     EXPECT_EQ(GetWindowLongA(window, GWL_STYLE), style);
     EXPECT_EQ(demoState.windowWidth, clientWidth);
     EXPECT_EQ(demoState.windowHeight, clientHeight);
+}
+
+// Minimised in full screen (it lost the activation) and ALT+ENTER while it is still minimised:
+// the framed window comes back at its place.
+TEST_F(MainWindow, AMinimisedFullScreenWindowLeavesForItsFramedForm) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    ASSERT_TRUE(demoState.isFullscreen);
+    ShowWindow(window, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window));
+
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    pumpPendingMessages();
+    EXPECT_FALSE(demoState.isFullscreen);
+    EXPECT_FALSE(IsIconic(window));
+    RECT restored;
+    GetWindowRect(window, &restored);
+    EXPECT_EQ(restored.left, frame.left);
+    EXPECT_EQ(restored.top, frame.top);
+    EXPECT_EQ(restored.right, frame.right);
+    EXPECT_EQ(restored.bottom, frame.bottom);
+    EXPECT_EQ(GetWindowLongA(window, GWL_STYLE), style);
 }
 
 // A window whose place lies on no screen (Wine has been seen to report one under a window
