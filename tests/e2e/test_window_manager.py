@@ -83,8 +83,8 @@ class WindowManager(DemoTestCase):
         self.assertIsNotNone(run.wait_for_window(), "the main window did not appear (%s)"
                              % run.probe_failure)
 
-        # The window's properties are read again for every screenshot: the manager may still be
-        # placing the window when it first shows.
+        # The window's properties are read again for every screenshot, so that a place the
+        # manager gives the window after it first shows is followed.
         def frame_shown():
             return run.refresh_window() and run.frame_shown(Screenshot())
         self.assertTrue(wait_for(frame_shown, interval=SCREENSHOT_POLL_SECONDS),
