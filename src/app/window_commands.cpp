@@ -6,6 +6,11 @@ WindowPlacement centredHalfScreen(std::int32_t screenWidth, std::int32_t screenH
     return {(screenWidth - halfWidth) / 2, (screenHeight - halfHeight) / 2, halfWidth, halfHeight};
 }
 
+WindowPlacement centredOnScreen(std::int32_t width, std::int32_t height, std::int32_t screenWidth,
+                                std::int32_t screenHeight) {
+    return {(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
+}
+
 KeyCommand keyCommandFor(std::uintptr_t characterCode) {
     switch (characterCode) {
     case 8:

@@ -18,6 +18,9 @@ namespace {
 
 constexpr LONG FULLSCREEN_STYLE = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 constexpr UINT APPLY_FRAME = SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE;
+// Posted to the window by a deactivation in full screen that names no window being activated:
+// handled once the activation change has settled.
+constexpr UINT WM_SETTLED_DEACTIVATION = WM_APP + 1;
 
 void runKeyCommand(HWND window, KeyCommand command) {
     switch (command) {
@@ -50,12 +53,28 @@ void runKeyCommand(HWND window, KeyCommand command) {
     }
 }
 
-void onActivate(HWND window, WPARAM wParam) {
+// Gets a full-screen window out of the way of the window that took the activation from it.
+void minimiseForAnotherWindow(HWND window) {
+    ShowWindow(window, SW_MINIMIZE);
+}
+
+void onActivate(HWND window, WPARAM wParam, LPARAM lParam) {
     switch (activationChangeFor(wParam)) {
     case ActivationChange::Deactivate:
-        // A full-screen window that loses the activation gets out of the way.
         if (demoState.isFullscreen) {
-            ShowWindow(window, SW_MINIMIZE);
+            // NOTE: the program's own full-screen switch can cost it the activation for a moment:
+            // Wine under a window manager (metacity) remaps the window to change its frame, the
+            // manager takes the focus away and gives it back, and in between the window is told
+            // it lost the activation, naming no window in lParam. A real switch names the window
+            // being activated when it is one of this thread's; for another thread's window
+            // lParam may be null as well, so a deactivation that names none is judged once the
+            // change has settled, by whether another window is then in the foreground.
+            const HWND activated = reinterpret_cast<HWND>(lParam);
+            if (activated != nullptr && activated != window) {
+                minimiseForAnotherWindow(window);
+            } else {
+                PostMessageA(window, WM_SETTLED_DEACTIVATION, 0, 0);
+            }
         }
         demoState.isActive = false;
         break;
@@ -65,6 +84,63 @@ void onActivate(HWND window, WPARAM wParam) {
     case ActivationChange::None:
         break;
     }
+}
+
+// A deactivation that named no window, looked at again once the activation has settled: the
+// window gives way only when another window is now the foreground one. A null foreground is no
+// other window: GetForegroundWindow is documented to return null while a window is losing the
+// activation, and under a window manager Wine reports null while the manager is about to give
+// the focus back. (Wine reports null too while a program outside Wine has the focus, so a switch
+// to such a program leaves the window in full screen; the manager keeps stacking it.)
+void onSettledDeactivation(HWND window) {
+    if (!demoState.isFullscreen || IsIconic(window)) {
+        return;
+    }
+    const HWND foreground = GetForegroundWindow();
+    if (foreground != nullptr && foreground != window) {
+        minimiseForAnotherWindow(window);
+    }
+}
+
+// The window's outer rectangle, moved onto the screen when it lies on none.
+RECT windowedRectOnScreen(HWND window) {
+    RECT rect = {0, 0, 0, 0};
+    GetWindowRect(window, &rect);
+    // NOTE: a window can be told a place on no screen at all: restored from minimised under
+    // openbox, Wine reads the window's place from X in the middle of the manager's restore
+    // animation, below the bottom of the screen, until the manager reports where it put it.
+    // Going back there, Wine would unmap the window for good; it goes back centred instead.
+    if (MonitorFromRect(&rect, MONITOR_DEFAULTTONULL) == nullptr) {
+        const WindowPlacement centred =
+            centredOnScreen(rect.right - rect.left, rect.bottom - rect.top,
+                            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        SetRect(&rect, centred.left, centred.top, centred.left + centred.width,
+                centred.top + centred.height);
+    }
+    return rect;
+}
+
+// NOTE: Wine confines the cursor to a foreground window that covers the whole screen, through an
+// input-only X window over the screen, and keeps that confinement after the window has left full
+// screen; under a window manager (openbox) the input window stays above the restored window and
+// takes all its mouse input. ClipCursor(nullptr) alone does not end it, because the confining
+// rectangle it reports is the whole screen already; a real confinement that ends does. The
+// rectangle is the virtual screen less one pixel column away from the cursor, so the cursor does
+// not move; the program confines nothing otherwise, so releasing takes nothing from anyone.
+void releaseFullScreenConfinement() {
+    RECT narrower = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0,
+                     0};
+    narrower.right = narrower.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    narrower.bottom = narrower.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    POINT cursor = {0, 0};
+    GetCursorPos(&cursor);
+    if (cursor.x < narrower.right - 1) {
+        narrower.right -= 1;
+    } else {
+        narrower.left += 1;
+    }
+    ClipCursor(&narrower);
+    ClipCursor(nullptr);
 }
 
 } // namespace
@@ -80,7 +156,10 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         demoState.windowHeight = HIWORD(lParam);
         break;
     case WM_ACTIVATE:
-        onActivate(window, wParam);
+        onActivate(window, wParam, lParam);
+        break;
+    case WM_SETTLED_DEACTIVATION:
+        onSettledDeactivation(window);
         break;
     case WM_CHAR:
         runKeyCommand(window, keyCommandFor(wParam));
@@ -100,6 +179,13 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 void toggleFullscreen() {
     HWND window = demoState.mainWindow;
+    // NOTE: ALT+ENTER can reach a minimised window (one that kept the activation, or one not yet
+    // restored). Its style keeps WS_MINIMIZE whatever SetWindowLongA sets, so it would stay
+    // minimised in either form, and entering would save the minimised form; restored first, it
+    // switches visibly and saves its framed form at its windowed place.
+    if (IsIconic(window)) {
+        ShowWindow(window, SW_RESTORE);
+    }
     demoState.isFullscreen = !demoState.isFullscreen;
 
     // NOTE: each SetWindowPos sends WM_SIZE before it returns, so when this function returns the
@@ -107,7 +193,7 @@ void toggleFullscreen() {
     if (demoState.isFullscreen) {
         savedExStyle = GetWindowLongA(window, GWL_EXSTYLE);
         savedStyle = GetWindowLongA(window, GWL_STYLE);
-        GetWindowRect(window, &savedWindowRect);
+        savedWindowRect = windowedRectOnScreen(window);
 
         SetWindowLongA(window, GWL_EXSTYLE, 0);
         SetWindowLongA(window, GWL_STYLE, FULLSCREEN_STYLE);
@@ -128,5 +214,6 @@ void toggleFullscreen() {
         demoState.windowHeight = height;
         SetWindowPos(window, HWND_NOTOPMOST, savedWindowRect.left, savedWindowRect.top, width,
                      height, SWP_SHOWWINDOW);
+        releaseFullScreenConfinement();
     }
 }

@@ -2,6 +2,7 @@
 #include "app/win32/window_procedure.h"
 #include "gl/win32/rendering_context.h"
 #include "gl_test_context.h"
+#include "main_window_fixture.h"
 #include "scene/camera_navigation.h"
 #include "scene/demo_state.h"
 #include "test_window.h"
@@ -9,31 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The real main window, created hidden by createMainWindow with its registered class.
-class MainWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        demoState = DemoState{};
-        cameraNavigator = CameraNavigator{};
-        windowClass = mainWindowClass(GetModuleHandleA(nullptr));
-        ASSERT_NE(RegisterClassExA(&windowClass), 0);
-        window = createMainWindow(windowClass);
-        ASSERT_NE(window, nullptr);
-        demoState.mainWindow = window;
-    }
-    void TearDown() override {
-        if (IsWindow(window)) {
-            DestroyWindow(window);
-        }
-        pumpPendingMessages();
-        UnregisterClassA(MAIN_WINDOW_CLASS, GetModuleHandleA(nullptr));
-    }
-    LRESULT typeCharacter(WPARAM code) { return SendMessageA(window, WM_CHAR, code, 1); }
-
-    WNDCLASSEXA windowClass = {};
-    HWND window = nullptr;
-};
 
 TEST_F(MainWindow, IsCentredHalfTheScreenAndCannotBeResized) {
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -223,8 +199,12 @@ TEST_F(MainWindow, FullScreenAndBackRestoresTheSavedForm) {
 }
 
 TEST_F(MainWindow, LosingTheActivationMinimisesOnlyAFullScreenWindow) {
+    // The window being activated, as a deactivation names it.
+    TestWindow other(0, 0, 100, 100);
+    const LPARAM activated = reinterpret_cast<LPARAM>(other.handle());
     SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0);
-    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, activated);
+    pumpPendingMessages();
     EXPECT_FALSE(IsIconic(window));
     EXPECT_FALSE(demoState.isActive);
 
@@ -232,10 +212,86 @@ TEST_F(MainWindow, LosingTheActivationMinimisesOnlyAFullScreenWindow) {
     ASSERT_TRUE(demoState.isFullscreen);
     SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0);
     EXPECT_TRUE(demoState.isActive);
-    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, activated);
     EXPECT_TRUE(IsIconic(window));
     EXPECT_FALSE(demoState.isActive);
     EXPECT_TRUE(demoState.isFullscreen); // restored, it is still full screen
+}
+
+// ALT+ENTER can reach a minimised window (one that kept the activation, or one not yet
+// restored): going back from full screen must still give the visible framed window at its
+// place, not the minimised one.
+TEST_F(MainWindow, AMinimisedWindowToggledTwiceIsBackFramedAtItsPlace) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const int clientWidth = demoState.windowWidth;
+    const int clientHeight = demoState.windowHeight;
+    ShowWindow(window, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window));
+
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    pumpPendingMessages();
+    EXPECT_FALSE(demoState.isFullscreen);
+    EXPECT_FALSE(IsIconic(window));
+    EXPECT_TRUE(IsWindowVisible(window));
+    RECT restored;
+    GetWindowRect(window, &restored);
+    EXPECT_EQ(restored.left, frame.left);
+    EXPECT_EQ(restored.top, frame.top);
+    EXPECT_EQ(restored.right, frame.right);
+    EXPECT_EQ(restored.bottom, frame.bottom);
+    EXPECT_EQ(GetWindowLongA(window, GWL_STYLE), style);
+    EXPECT_EQ(demoState.windowWidth, clientWidth);
+    EXPECT_EQ(demoState.windowHeight, clientHeight);
+}
+
+// Minimised in full screen (it lost the activation) and ALT+ENTER while it is still minimised:
+// the framed window comes back at its place.
+TEST_F(MainWindow, AMinimisedFullScreenWindowLeavesForItsFramedForm) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    ASSERT_TRUE(demoState.isFullscreen);
+    ShowWindow(window, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(window));
+
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    pumpPendingMessages();
+    EXPECT_FALSE(demoState.isFullscreen);
+    EXPECT_FALSE(IsIconic(window));
+    RECT restored;
+    GetWindowRect(window, &restored);
+    EXPECT_EQ(restored.left, frame.left);
+    EXPECT_EQ(restored.top, frame.top);
+    EXPECT_EQ(restored.right, frame.right);
+    EXPECT_EQ(restored.bottom, frame.bottom);
+    EXPECT_EQ(GetWindowLongA(window, GWL_STYLE), style);
+}
+
+// A window whose place lies on no screen (Wine has been seen to report one under a window
+// manager's restore animation) goes back from full screen centred on the screen, at its size.
+TEST_F(MainWindow, AWindowPlacedOffTheScreenComesBackCentred) {
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    MoveWindow(window, screenWidth + 300, screenHeight + 600, width, height, FALSE);
+
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    RECT restored;
+    GetWindowRect(window, &restored);
+    EXPECT_EQ(restored.left, (screenWidth - width) / 2);
+    EXPECT_EQ(restored.top, (screenHeight - height) / 2);
+    EXPECT_EQ(restored.right - restored.left, width);
+    EXPECT_EQ(restored.bottom - restored.top, height);
 }
 
 TEST_F(MainWindow, SystemKeysArePassedOnToo) {

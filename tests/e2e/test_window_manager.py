@@ -1,0 +1,235 @@
+"""The demo on a desktop: under the window manager that tools/test-session started on the display
+(VANTOREL_WINDOW_MANAGER names it), it starts, draws, takes its keys and drags, goes to full screen
+and back with the mouse still working, gives way to another window in full screen and comes back
+in full screen, survives ALT+ENTER typed the moment it is restored, closes from the manager's close
+button, and ends with exit code 0 on ESC.
+"""
+
+import os
+import re
+import subprocess
+import unittest
+
+from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, WAIT_SECONDS, WIN_PROBE,
+                         WINE_RUN, Screenshot, near, probe, rect, wait_for)
+from demo_harness import DemoTestCase
+
+# What each manager calls itself on the root window.
+MANAGER_NAMES = {"openbox": "Openbox", "metacity": "Metacity"}
+THIEF_CLASS = "VantorelFocusThief"
+FULL_FRAME = "0,0,%d,%d" % SCREEN
+
+
+def x_output(*command):
+    return subprocess.run(list(command), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, check=False, timeout=60).stdout.decode()
+
+
+def running_manager():
+    """The name the display's window manager gives itself, or None without one."""
+    check = re.search(r"window id # (0x[0-9a-f]+)",
+                      x_output("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+    if not check:
+        return None
+    name = re.search(r'= "([^"]*)"', x_output("xprop", "-id", check.group(1), "_NET_WM_NAME"))
+    return name.group(1) if name else None
+
+
+def demo_x_window():
+    """The X window of the demo's main window (the client the manager frames)."""
+    found = x_output("xdotool", "search", "--name", "^Vantorel Demo$").split()
+    return found[-1] if found else None
+
+
+def wm_state(window):
+    """The manager's WM_STATE of an X window: "Normal", "Iconic", or None when it has none (not
+    managed)."""
+    found = re.search(r"window state: (\w+)", x_output("xprop", "-id", window, "WM_STATE"))
+    return found.group(1) if found else None
+
+
+def frame_extents(window):
+    """The manager's frame around an X window: left, right, top, bottom."""
+    found = re.search(r"= (\d+), (\d+), (\d+), (\d+)",
+                      x_output("xprop", "-id", window, "_NET_FRAME_EXTENTS"))
+    return tuple(int(v) for v in found.groups()) if found else (0, 0, 0, 0)
+
+
+def viewable(window):
+    return "IsViewable" in x_output("xwininfo", "-id", window)
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool"] + list(arguments), stdin=subprocess.DEVNULL, check=True,
+                   timeout=60)
+
+
+def on_screen(frame):
+    left, top, right, bottom = rect(frame)
+    return right > 0 and bottom > 0 and left < SCREEN[0] and top < SCREEN[1]
+
+
+class WindowManager(DemoTestCase):
+
+    def setUp(self):
+        super().setUp()
+        manager = os.environ.get("VANTOREL_WINDOW_MANAGER", "none")
+        self.assertIn(manager, MANAGER_NAMES, "runs only under a window manager that "
+                      "tools/test-session starts: --window-manager openbox or metacity")
+        self.assertEqual(running_manager(), MANAGER_NAMES[manager])
+
+    def start(self):
+        run = self.launch()
+        self.assertIsNotNone(run.wait_for_window(), "the main window did not appear (%s)"
+                             % run.probe_failure)
+
+        # The window's properties are read again for every screenshot, so that a place the
+        # manager gives the window after it first shows is followed.
+        def frame_shown():
+            return run.refresh_window() and run.frame_shown(Screenshot())
+        self.assertTrue(wait_for(frame_shown, interval=SCREENSHOT_POLL_SECONDS),
+                        "the main window shows no frame: %s; output:\n%s"
+                        % (run.refresh_window(), run.log()))
+        self.window = demo_x_window()
+        self.assertIsNotNone(self.window, "no X window named Vantorel Demo")
+        self.windowed_style = run.window["style"]
+        return run
+
+    def below_frame_rate(self, run, shot):
+        """The client area below the frame-rate line, which changes by itself."""
+        left, top, right, bottom = run.client()
+        return shot.region(left, top + 20, right, bottom)
+
+    def cube(self, run, shot):
+        left, top, right, bottom = run.client()
+        cx, cy = (left + right) // 2, (top + bottom) // 2
+        return shot.region(cx - 120, cy - 100, cx + 120, cy + 100)
+
+    def assert_drag_turns(self, run, what):
+        """A right drag from the client area's centre changes the cube."""
+        before = self.cube(run, self.synced(run.sync(), "the input before " + what))
+        left, top, right, bottom = run.client()
+        centre = ((left + right) // 2, (top + bottom) // 2)
+        after = self.synced(run.drag(3, centre, (centre[0] + 100, centre[1] + 20)), what)
+        self.assertTrue(self.cube(run, after) != before, what + " did not turn the cube")
+
+    def full_screen(self, run, what):
+        """Waits for the visible, unminimised full-screen form and a frame drawn in it."""
+        full = run.window_when(lambda w: w["frame"] == FULL_FRAME and w["iconic"] == "0")
+        self.assertIsNotNone(full, what + " did not give a full-screen window")
+        self.assertEqual(full["topmost"], "1")
+        self.shot_when(run, lambda shot: near(shot.pixel(SCREEN[0] - 3, SCREEN[1] - 3),
+                                              CLEAR_COLOUR)
+                       and near(shot.pixel(SCREEN[0] - 3, 3), CLEAR_COLOUR),
+                       what + ": no full-screen frame on the screen")
+        return full
+
+    def end_with_escape(self, run):
+        run.key("Escape")
+        self.assertEqual(run.wait_exit(60), 0)
+        self.assertCleanLog(run)
+
+    def test_keys_drags_and_full_screen_and_back(self):
+        run = self.start()
+        self.assertEqual(wm_state(self.window), "Normal")
+        self.assertGreater(frame_extents(self.window)[2], 0, "the manager drew no title bar")
+        left, top, right, bottom = run.client()
+        self.assertEqual((right - left, bottom - top), (SCREEN[0] // 2, SCREEN[1] // 2))
+
+        # Each key changes the picture, and typed round its cycle brings it back.
+        for key, cycle in (("space", 3), ("BackSpace", 3), ("Return", 2), ("h", 2), ("t", 2),
+                           ("v", 2)):
+            start = self.below_frame_rate(run, Screenshot())
+            run.key(key)
+            self.shot_when(run, lambda shot: self.below_frame_rate(run, shot) != start,
+                           "%s changed nothing" % key)
+            run.key(*[key] * (cycle - 1))
+            self.shot_when(run, lambda shot: self.below_frame_rate(run, shot) == start,
+                           "%s typed %d times did not bring the picture back" % (key, cycle))
+
+        centre = ((left + right) // 2, (top + bottom) // 2)
+        for button in (1, 2, 3):
+            before = self.cube(run, Screenshot())
+            after = self.synced(run.drag(button, centre, (centre[0] + 60, centre[1] + 30)),
+                                "the drag with button %d" % button)
+            self.assertTrue(self.cube(run, after) != before,
+                            "the drag with button %d did not change the cube" % button)
+
+        windowed = dict(run.window)
+        run.key("alt+Return")
+        self.full_screen(run, "ALT+ENTER")
+        # Still there once the switch has settled: the manager's remapping took the activation
+        # for a moment, which is no reason to minimise.
+        self.synced(run.sync(), "ALT+ENTER")
+        self.assertEqual(run.refresh_window()["iconic"], "0")
+        self.assertEqual(wm_state(self.window), "Normal")
+        self.assert_drag_turns(run, "a right drag in full screen")
+
+        run.key("alt+Return")
+        back = run.window_when(lambda w: w["frame"] == windowed["frame"])
+        self.assertIsNotNone(back, "ALT+ENTER again did not give back the window")
+        for key in ("client", "style", "exstyle", "topmost", "iconic"):
+            self.assertEqual(back[key], windowed[key], key)
+        self.assert_drag_turns(run, "a right drag after the round trip to full screen")
+        self.end_with_escape(run)
+
+    def test_another_window_in_full_screen_minimises_it_until_restored(self):
+        run = self.start()
+        run.key("alt+Return")
+        self.full_screen(run, "ALT+ENTER")
+        self.synced(run.sync(), "ALT+ENTER")
+
+        thief = subprocess.Popen([WINE_RUN, WIN_PROBE, "focus", str(WAIT_SECONDS * 2)],
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL)
+        self.addCleanup(thief.stdout.close)
+        self.addCleanup(thief.wait)
+        self.addCleanup(probe, "close", THIEF_CLASS)
+        self.assertEqual(thief.stdout.readline().strip(), b"shown=1")
+        self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
+                             "another window took the activation; the demo did not minimise")
+        self.assertEqual(wm_state(self.window), "Iconic")
+        probe("close", THIEF_CLASS)
+
+        xdotool("windowactivate", "--sync", self.window)
+        self.full_screen(run, "restoring the minimised demo")
+        self.assertEqual(wm_state(self.window), "Normal")
+        self.end_with_escape(run)
+
+    def test_alt_enter_at_once_after_a_restore_and_again_leaves_a_visible_window(self):
+        run = self.start()
+        xdotool("windowminimize", self.window)
+        self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
+                             "the manager did not minimise the demo")
+        # ALT+ENTER follows the restore by milliseconds, as soon as the keys reach the window,
+        # while the manager is still bringing it back.
+        xdotool("windowactivate", self.window)
+        self.assertTrue(wait_for(lambda: x_output("xdotool", "getwindowfocus").strip()
+                                 == self.window, interval=0.005),
+                        "the restored demo did not get the keyboard focus")
+        xdotool("key", "alt+Return")
+        self.full_screen(run, "ALT+ENTER at once after the restore")
+        xdotool("key", "alt+Return")
+        back = run.window_when(lambda w: w["frame"] != FULL_FRAME and w["iconic"] == "0"
+                               and on_screen(w["frame"]))
+        self.assertIsNotNone(back, "ALT+ENTER again gave no window on the screen: %s"
+                             % run.refresh_window())
+        self.assertEqual(back["style"], self.windowed_style)  # framed and visible, not minimised
+        self.assertTrue(viewable(self.window), "the demo's X window is not mapped")
+        self.assertEqual(wm_state(self.window), "Normal")
+        self.shot_when(run, run.frame_shown, "the window given back shows no frame")
+        self.end_with_escape(run)
+
+    def test_the_managers_close_button_ends_the_process_with_zero(self):
+        run = self.start()
+        _, right, top, _ = frame_extents(self.window)
+        _, client_top, client_right, _ = run.client()
+        # Both managers put the close button last in the title bar, about as wide as it is high.
+        xdotool("mousemove", str(client_right + right - top // 2 - 2),
+                str(client_top - top // 2), "click", "1")
+        self.assertEqual(run.wait_exit(60), 0, "the close button did not end the demo")
+        self.assertCleanLog(run)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,36 @@
+#pragma once
+// The fixture of the main window's tests: the real main window, created hidden by
+// createMainWindow with its registered class, and a fresh DemoState and camera navigator.
+
+#include "app/win32/application.h"
+#include "scene/camera_navigation.h"
+#include "scene/demo_state.h"
+#include "test_window.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        demoState = DemoState{};
+        cameraNavigator = CameraNavigator{};
+        windowClass = mainWindowClass(GetModuleHandleA(nullptr));
+        ASSERT_NE(RegisterClassExA(&windowClass), 0);
+        window = createMainWindow(windowClass);
+        ASSERT_NE(window, nullptr);
+        demoState.mainWindow = window;
+    }
+    void TearDown() override {
+        if (IsWindow(window)) {
+            DestroyWindow(window);
+        }
+        pumpPendingMessages();
+        UnregisterClassA(MAIN_WINDOW_CLASS, GetModuleHandleA(nullptr));
+    }
+    LRESULT typeCharacter(WPARAM code) { return SendMessageA(window, WM_CHAR, code, 1); }
+
+    WNDCLASSEXA windowClass = {};
+    HWND window = nullptr;
+};
