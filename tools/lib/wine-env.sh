@@ -11,19 +11,32 @@ vantorel_wine_env() {
     export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 }
 
+# vantorel_prefix_complete: whether $WINEPREFIX holds a whole prefix. The registry is written first
+# and the system's DLLs later, so a creation cut short leaves a registry without them.
+vantorel_prefix_complete() {
+    [ -f "$WINEPREFIX/system.reg" ] && [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]
+}
+
 # vantorel_ensure_prefix: creates $WINEPREFIX once (about ten seconds); later calls return at once,
 # or once a creation under way has ended: a prefix being created may hold its registry already.
+# A creation that leaves no whole prefix (seen once on a loaded machine: a registry and no DLLs)
+# is tried once more from nothing; what wineboot said goes to $WINEPREFIX.log.
 vantorel_ensure_prefix() {
     mkdir -p "$(dirname "$WINEPREFIX")"
     (
         flock 9
-        if [ ! -f "$WINEPREFIX/system.reg" ]; then
-            wineboot -i >/dev/null 2>&1 || true
+        for _ in 1 2; do
+            vantorel_prefix_complete && break
+            rm -rf "$WINEPREFIX"
+            wineboot -i >>"$WINEPREFIX.log" 2>&1 || true
             # The prefix is complete once the server that wrote it has gone.
             wineserver -w
-        fi
+        done
     ) 9>"$WINEPREFIX.lock"
-    [ -f "$WINEPREFIX/system.reg" ] || { echo "wine-env: could not create $WINEPREFIX" >&2; return 1; }
+    vantorel_prefix_complete || {
+        echo "wine-env: could not create $WINEPREFIX (see $WINEPREFIX.log)" >&2
+        return 1
+    }
 }
 
 # vantorel_copy_prefix TEMPLATE: makes $WINEPREFIX a fresh copy of the prefix TEMPLATE, which is
@@ -37,7 +50,7 @@ vantorel_copy_prefix() {
     WINEPREFIX=$1 vantorel_ensure_prefix || return 1
     if ! { rm -rf "$target" && mkdir -p "$target" &&
         tar -C "$1" --exclude="./$linked" -cf - . | tar -C "$target" -xf - &&
-        cp -a --link "$1/$linked" "$target/$linked" && [ -f "$target/system.reg" ]; }; then
+        cp -a --link "$1/$linked" "$target/$linked" && WINEPREFIX=$target vantorel_prefix_complete; }; then
         echo "wine-env: could not copy $1 to $target" >&2
         return 1
     fi
