@@ -44,16 +44,22 @@ vantorel_ensure_prefix() {
 # prefix takes. The system folder's 600 MB of DLLs, which nothing writes, are linked instead of
 # copied; the rest (the registry and the users' folders among it, which programs write) is copied.
 # TEMPLATE may be in use: its server writes the registry to a new file that it renames over the
-# old, so a copy takes one whole version or the other.
+# old, so a copy takes one whole version or the other, but tar fails a copy during which a file
+# or folder changed (seen on 2 processors), so such a copy is made again.
 vantorel_copy_prefix() {
-    local target=$WINEPREFIX linked=drive_c/windows/system32
+    local target=$WINEPREFIX linked=drive_c/windows/system32 attempt
     WINEPREFIX=$1 vantorel_ensure_prefix || return 1
-    if ! { rm -rf "$target" && mkdir -p "$target" &&
-        tar -C "$1" --exclude="./$linked" -cf - . | tar -C "$target" -xf - &&
-        cp -a --link "$1/$linked" "$target/$linked" && WINEPREFIX=$target vantorel_prefix_complete; }; then
-        echo "wine-env: could not copy $1 to $target" >&2
-        return 1
-    fi
+    for attempt in 1 2 3; do
+        if rm -rf "$target" && mkdir -p "$target" &&
+            tar -C "$1" --exclude="./$linked" -cf - . | tar -C "$target" -xf - &&
+            cp -a --link "$1/$linked" "$target/$linked" &&
+            WINEPREFIX=$target vantorel_prefix_complete; then
+            return 0
+        fi
+        [ "$attempt" -eq 3 ] || sleep 1
+    done
+    echo "wine-env: could not copy $1 to $target" >&2
+    return 1
 }
 
 # vantorel_start_xvfb: starts Xvfb at 1366x768x24 on a free display number; sets DISPLAY and
