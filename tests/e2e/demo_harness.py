@@ -10,6 +10,9 @@ import unittest
 from demo_driver import (DATA_DIR, DEMO_EXE, OVERLAY_FONT_POINT_SIZE, WAIT_SECONDS, WIN_PROBE,
                          WINE_RUN, DemoRun, probe)
 
+# The class of win-probe's window that takes the activation from the demo.
+THIEF_CLASS = "VantorelFocusThief"
+
 
 def overlay_lf_height(dpi):
     """The overlay font's request at `dpi`: its point size in pixels, rounded as MulDiv rounds,
@@ -71,6 +74,17 @@ class DemoTestCase(unittest.TestCase):
         self.assertIsNotNone(run.screenshot_when(run.frame_shown),
                              "the main window shows no frame; output:\n" + run.log())
         return run
+
+    def activate_another_window(self):
+        """Shows win-probe's window of another process, which takes the activation from the demo;
+        it is closed when the test ends, or earlier by probe("close", THIEF_CLASS)."""
+        thief = subprocess.Popen([WINE_RUN, WIN_PROBE, "focus", str(WAIT_SECONDS * 2)],
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL)
+        self.addCleanup(thief.stdout.close)
+        self.addCleanup(thief.wait)
+        self.addCleanup(probe, "close", THIEF_CLASS)
+        self.assertEqual(thief.stdout.readline().strip(), b"shown=1")
 
     def shot_when(self, run, condition, what):
         """The first screenshot for which condition holds; fails the test, saying `what` did not

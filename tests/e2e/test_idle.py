@@ -1,15 +1,13 @@
 """While another window has the activation the demo waits for messages and uses next to no
 processor time; it renders flat out while active."""
 
-import subprocess
 import time
 import unittest
 
-from demo_driver import WAIT_SECONDS, WIN_PROBE, WINE_RUN, probe, wait_for
+from demo_driver import wait_for
 from demo_harness import DemoTestCase
 
 MEASURE_SECONDS = 3.0
-THIEF_CLASS = "VantorelFocusThief"
 
 
 def processor_seconds(run, seconds):
@@ -25,13 +23,7 @@ class Idle(DemoTestCase):
         run = self.launch_and_show()
         active = processor_seconds(run, MEASURE_SECONDS)
 
-        thief = subprocess.Popen([WINE_RUN, WIN_PROBE, "focus", str(WAIT_SECONDS * 2)],
-                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                 stderr=subprocess.DEVNULL)
-        self.addCleanup(thief.stdout.close)
-        self.addCleanup(thief.wait)
-        self.addCleanup(probe, "close", THIEF_CLASS)
-        self.assertEqual(thief.stdout.readline().strip(), b"shown=1")
+        self.activate_another_window()
         # The demo stops rendering once it has handled the deactivation.
         self.assertTrue(wait_for(lambda: processor_seconds(run, 0.5) < 0.05),
                         "the demo kept using the processor after losing the activation")

@@ -10,13 +10,12 @@ import re
 import subprocess
 import unittest
 
-from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, WAIT_SECONDS, WIN_PROBE,
-                         WINE_RUN, Screenshot, near, probe, rect, wait_for)
-from demo_harness import DemoTestCase
+from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, Screenshot, near, probe,
+                         rect, wait_for)
+from demo_harness import THIEF_CLASS, DemoTestCase
 
 # What each manager calls itself on the root window.
 MANAGER_NAMES = {"openbox": "Openbox", "metacity": "Metacity"}
-THIEF_CLASS = "VantorelFocusThief"
 FULL_FRAME = "0,0,%d,%d" % SCREEN
 
 
@@ -179,13 +178,7 @@ class WindowManager(DemoTestCase):
         self.full_screen(run, "ALT+ENTER")
         self.synced(run.sync(), "ALT+ENTER")
 
-        thief = subprocess.Popen([WINE_RUN, WIN_PROBE, "focus", str(WAIT_SECONDS * 2)],
-                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                 stderr=subprocess.DEVNULL)
-        self.addCleanup(thief.stdout.close)
-        self.addCleanup(thief.wait)
-        self.addCleanup(probe, "close", THIEF_CLASS)
-        self.assertEqual(thief.stdout.readline().strip(), b"shown=1")
+        self.activate_another_window()
         self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
                              "another window took the activation; the demo did not minimise")
         self.assertEqual(wm_state(self.window), "Iconic")

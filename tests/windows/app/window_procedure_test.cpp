@@ -11,6 +11,19 @@
 
 namespace {
 
+// Whether the window's outer rectangle is `expected`, saying both when it is not.
+::testing::AssertionResult hasWindowRect(HWND window, const RECT& expected) {
+    RECT actual = {0, 0, 0, 0};
+    GetWindowRect(window, &actual);
+    if (EqualRect(&actual, &expected)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "window at (" << actual.left << ", " << actual.top << ")-(" << actual.right << ", "
+           << actual.bottom << "), expected (" << expected.left << ", " << expected.top << ")-("
+           << expected.right << ", " << expected.bottom << ")";
+}
+
 TEST_F(MainWindow, IsCentredHalfTheScreenAndCannotBeResized) {
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -185,12 +198,7 @@ TEST_F(MainWindow, FullScreenAndBackRestoresTheSavedForm) {
 
     SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
     EXPECT_FALSE(demoState.isFullscreen);
-    RECT restored;
-    GetWindowRect(window, &restored);
-    EXPECT_EQ(restored.left, frame.left);
-    EXPECT_EQ(restored.top, frame.top);
-    EXPECT_EQ(restored.right, frame.right);
-    EXPECT_EQ(restored.bottom, frame.bottom);
+    EXPECT_TRUE(hasWindowRect(window, frame));
     // The saved style had no WS_VISIBLE; the restoring SetWindowPos shows the window.
     EXPECT_EQ(GetWindowLongA(window, GWL_STYLE) & ~WS_VISIBLE, style);
     EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE), exStyle);
@@ -237,12 +245,7 @@ TEST_F(MainWindow, AMinimisedWindowToggledTwiceIsBackFramedAtItsPlace) {
     EXPECT_FALSE(demoState.isFullscreen);
     EXPECT_FALSE(IsIconic(window));
     EXPECT_TRUE(IsWindowVisible(window));
-    RECT restored;
-    GetWindowRect(window, &restored);
-    EXPECT_EQ(restored.left, frame.left);
-    EXPECT_EQ(restored.top, frame.top);
-    EXPECT_EQ(restored.right, frame.right);
-    EXPECT_EQ(restored.bottom, frame.bottom);
+    EXPECT_TRUE(hasWindowRect(window, frame));
     EXPECT_EQ(GetWindowLongA(window, GWL_STYLE), style);
     EXPECT_EQ(demoState.windowWidth, clientWidth);
     EXPECT_EQ(demoState.windowHeight, clientHeight);
@@ -264,12 +267,7 @@ TEST_F(MainWindow, AMinimisedFullScreenWindowLeavesForItsFramedForm) {
     pumpPendingMessages();
     EXPECT_FALSE(demoState.isFullscreen);
     EXPECT_FALSE(IsIconic(window));
-    RECT restored;
-    GetWindowRect(window, &restored);
-    EXPECT_EQ(restored.left, frame.left);
-    EXPECT_EQ(restored.top, frame.top);
-    EXPECT_EQ(restored.right, frame.right);
-    EXPECT_EQ(restored.bottom, frame.bottom);
+    EXPECT_TRUE(hasWindowRect(window, frame));
     EXPECT_EQ(GetWindowLongA(window, GWL_STYLE), style);
 }
 
