@@ -1,14 +1,12 @@
 #include "app/window_commands.h"
 
-WindowPlacement centredHalfScreen(std::int32_t screenWidth, std::int32_t screenHeight) {
-    const std::int32_t halfWidth = screenWidth / 2;
-    const std::int32_t halfHeight = screenHeight / 2;
-    return {(screenWidth - halfWidth) / 2, (screenHeight - halfHeight) / 2, halfWidth, halfHeight};
-}
-
 WindowPlacement centredOnScreen(std::int32_t width, std::int32_t height, std::int32_t screenWidth,
                                 std::int32_t screenHeight) {
     return {(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
+}
+
+WindowPlacement centredHalfScreen(std::int32_t screenWidth, std::int32_t screenHeight) {
+    return centredOnScreen(screenWidth / 2, screenHeight / 2, screenWidth, screenHeight);
 }
 
 KeyCommand keyCommandFor(std::uintptr_t characterCode) {

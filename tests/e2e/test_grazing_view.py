@@ -64,7 +64,9 @@ def state_field(text, name):
     return float(match.group(1)) if match else None
 
 
-class GrazingViewInFullScreen(DemoTestCase):
+class GrazingViewSteps:
+    """The steps that take a demo run into the grazing view in full screen and end it there, for
+    a DemoTestCase: this module's tests and the driver profile rows that visit the view."""
 
     def start_full_screen(self, environment=None):
         run = self.launch_and_show(environment=environment)
@@ -113,6 +115,9 @@ class GrazingViewInFullScreen(DemoTestCase):
         self.assertEqual(run.wait_exit(), 0, "the close command did not end the program with 0; "
                          "output:\n" + run.log())
         self.assertCleanLog(run)
+
+
+class GrazingViewInFullScreen(GrazingViewSteps, DemoTestCase):
 
     def test_the_view_reached_by_drags_keeps_drawing_and_escape_ends_the_program(self):
         froze_here = froze_above_1x(driver_facts({}))

@@ -17,7 +17,7 @@ import re
 import subprocess
 import unittest
 
-import test_grazing_view as grazing
+from test_grazing_view import HEADING, GrazingViewSteps, state_field
 
 from demo_driver import CLEAR_COLOUR, OVERLAY_FONT_FACE, Screenshot, near, probe
 from demo_harness import (DemoTestCase, driver_facts, overlay_lf_height, require_own_prefix,
@@ -62,7 +62,7 @@ def setup_environment(row):
     return dict(line.split("=", 1) for line in said.splitlines())
 
 
-class Profile(DemoTestCase):
+class Profile(GrazingViewSteps, DemoTestCase):
 
     @classmethod
     def setUpClass(cls):
@@ -199,15 +199,14 @@ class Profile(DemoTestCase):
         """e2e.grazing_view's full-screen view, in which llvmpipe spun for ever above 1x."""
         if SMOKE or not ROW.grazing_view:
             self.skipTest("smoke checks only" if SMOKE else "the row does not ask for it")
-        view = grazing.GrazingViewInFullScreen
-        run = view.start_full_screen(self, self.environment)
-        state = view.put_into_the_view(self, run)
-        self.assertEqual(grazing.state_field(state, "maxAnisotropy"),
+        run = self.start_full_screen(self.environment)
+        state = self.put_into_the_view(run)
+        self.assertEqual(state_field(state, "maxAnisotropy"),
                          expected_anisotropy(ROW.anisotropy, self.facts), state)
-        view.drawing(self, run, "in the reported view")
-        self.assertEqual(grazing.state_field(view.read_state(self, run), "modelHeading"),
-                         grazing.HEADING, "the frames drawn were not of that view")
-        view.end_with_escape(self, run)
+        self.drawing(run, "in the reported view")
+        self.assertEqual(state_field(self.read_state(run), "modelHeading"), HEADING,
+                         "the frames drawn were not of that view")
+        self.end_with_escape(run)
 
 
 if __name__ == "__main__":
