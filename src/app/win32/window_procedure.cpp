@@ -21,6 +21,13 @@ constexpr UINT APPLY_FRAME = SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOMOVE | SW
 // Posted to the window by a deactivation in full screen that names no window being activated:
 // handled once the activation change has settled.
 constexpr UINT WM_SETTLED_DEACTIVATION = WM_APP + 1;
+// While no window is in the foreground yet, the deactivation is looked at again on this timer,
+// every tenth of a second for up to five seconds.
+constexpr UINT_PTR DEACTIVATION_TIMER = 1;
+constexpr UINT DEACTIVATION_CHECK_MS = 100;
+constexpr int DEACTIVATION_CHECKS = 50;
+
+int deactivationChecksLeft = 0;
 
 void runKeyCommand(HWND window, KeyCommand command) {
     switch (command) {
@@ -86,19 +93,40 @@ void onActivate(HWND window, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-// A deactivation that named no window, looked at again once the activation has settled: the
-// window gives way only when another window is now the foreground one. A null foreground is no
-// other window: GetForegroundWindow is documented to return null while a window is losing the
-// activation, and under a window manager Wine reports null while the manager is about to give
-// the focus back. (Wine reports null too while a program outside Wine has the focus, so a switch
-// to such a program leaves the window in full screen; the manager keeps stacking it.)
-void onSettledDeactivation(HWND window) {
-    if (!demoState.isFullscreen || IsIconic(window)) {
-        return;
+// A deactivation that named no window, looked at once the activation has settled: the window
+// gives way only when another window is the foreground one. True when that is decided: the
+// window gave way, or it is no longer a full-screen window that lost the activation.
+bool judgeDeactivation(HWND window) {
+    if (!demoState.isFullscreen || demoState.isActive || IsIconic(window)) {
+        return true;
     }
     const HWND foreground = GetForegroundWindow();
     if (foreground != nullptr && foreground != window) {
         minimiseForAnotherWindow(window);
+        return true;
+    }
+    return false;
+}
+
+// NOTE: no foreground window, or this one, is not yet an answer. GetForegroundWindow is
+// documented to return null while a window is losing the activation, and on a busy machine the
+// posted look can come before another thread's window has become the foreground one (seen under
+// Wine); under a window manager Wine reports null while the manager is about to give the focus
+// back. So the look is repeated for a while and ends when the window is active again. (Wine
+// reports null too while a program outside Wine has the focus, so a switch to such a program
+// leaves the window in full screen; the manager keeps stacking it.)
+void onSettledDeactivation(HWND window) {
+    if (judgeDeactivation(window)) {
+        return;
+    }
+    deactivationChecksLeft = DEACTIVATION_CHECKS;
+    SetTimer(window, DEACTIVATION_TIMER, DEACTIVATION_CHECK_MS, nullptr);
+}
+
+void onDeactivationTimer(HWND window) {
+    deactivationChecksLeft -= 1;
+    if (judgeDeactivation(window) || deactivationChecksLeft <= 0) {
+        KillTimer(window, DEACTIVATION_TIMER);
     }
 }
 
@@ -148,6 +176,7 @@ void releaseFullScreenConfinement() {
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_DESTROY:
+        KillTimer(window, DEACTIVATION_TIMER);
         PostQuitMessage(0);
         return 0;
     case WM_SIZE:
@@ -160,6 +189,11 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     case WM_SETTLED_DEACTIVATION:
         onSettledDeactivation(window);
+        break;
+    case WM_TIMER:
+        if (wParam == DEACTIVATION_TIMER) {
+            onDeactivationTimer(window);
+        }
         break;
     case WM_CHAR:
         runKeyCommand(window, keyCommandFor(wParam));
