@@ -11,13 +11,13 @@ import unittest
 ROOT = pathlib.Path(__file__).resolve().parents[3]
 
 # Each run the stand-in takes the next line of its script: an exit status and what it writes to
-# standard output (nothing when the line holds the status alone).
+# standard output (nothing when the line holds the status alone; \n starts another line).
 FAKE_WINE = """#!/usr/bin/env bash
 count=$(( $(cat "$FAKE_DIR/count" 2>/dev/null || echo 0) + 1 ))
 echo "$count" >"$FAKE_DIR/count"
 echo "$$" >"$FAKE_DIR/pid"
 read -r status said < <(sed -n "${count}p" "$FAKE_DIR/script")
-[ -z "$said" ] || echo "$said"
+[ -z "$said" ] || printf '%b\n' "$said"
 echo "stand-in wine, run $count" >&2
 exit "$status"
 """
@@ -79,6 +79,31 @@ class WineRun(unittest.TestCase):
                 self.assertEqual(result.stdout, output)
                 said_again = "running it once more" in result.stderr
                 self.assertEqual(said_again, runs == 2, result.stderr)
+
+    def test_a_kill_after_a_reported_success_counts_as_one(self):
+        passed = "[ RUN      ] A.B\\n[       OK ] A.B (5 ms)\\n[  PASSED  ] 1 test."
+        failed = ("[  PASSED  ] 1 test.\\n[  FAILED  ] 1 test, listed below:\\n"
+                  "[  FAILED  ] A.C")
+        cases = [
+            # (what the program says before its process is killed, the runner's exit status)
+            ("every test passed", passed, 0),
+            ("every test passed, lines ended by CR LF", passed.replace("\\n", "\\r\\n"), 0),
+            ("a test failed", failed, 137),
+            ("killed in the middle of a test", "[ RUN      ] A.B", 137),
+            ("the probe reported 0", "driver=1\\nexit=0", 0),
+            ("the probe reported a failure", "driver=1\\nexit=3", 137),
+            ("the probe killed before its report", "exit=0\\ndriver=1", 137),
+        ]
+        for name, said, status in cases:
+            with self.subTest(name):
+                (self.fakes / "count").unlink(missing_ok=True)
+                result, _ = self.run_with(["137 " + said], "--again-if-unstarted")
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertEqual("counted as a success" in result.stderr, status == 0)
+        # Another way of failing after the same report is still a failure.
+        (self.fakes / "count").unlink(missing_ok=True)
+        result, _ = self.run_with(["5 " + passed], "--again-if-unstarted")
+        self.assertEqual(result.returncode, 5)
 
     def test_without_the_second_try_the_program_has_the_runners_pid(self):
         self.run_with(["0 started"])
