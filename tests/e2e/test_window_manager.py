@@ -104,13 +104,23 @@ class WindowManager(DemoTestCase):
         cx, cy = (left + right) // 2, (top + bottom) // 2
         return shot.region(cx - 120, cy - 100, cx + 120, cy + 100)
 
+    def assert_cube_changes(self, run, before, after, what):
+        """The cube in `after`, or in a screenshot soon after it, differs from `before`.
+
+        The keys typed behind a drag do not prove that the drag has been handled here, as they
+        do on a bare display: a manager can hold the pointer's events back while it decides what
+        a click on a window means (openbox grabs the button and replays the click), while the
+        keyboard's go on. One run beside a heavy load saw the keys' frame before the drag's."""
+        if self.cube(run, after) == before:
+            self.shot_when(run, lambda shot: self.cube(run, shot) != before, what)
+
     def assert_drag_turns(self, run, what):
         """A right drag from the client area's centre changes the cube."""
         before = self.cube(run, self.synced(run.sync(), "the input before " + what))
         left, top, right, bottom = run.client()
         centre = ((left + right) // 2, (top + bottom) // 2)
         after = self.synced(run.drag(3, centre, (centre[0] + 100, centre[1] + 20)), what)
-        self.assertTrue(self.cube(run, after) != before, what + " did not turn the cube")
+        self.assert_cube_changes(run, before, after, what + " did not turn the cube")
 
     def full_screen(self, run, what):
         """Waits for the visible, unminimised full-screen form and a frame drawn in it."""
@@ -151,8 +161,8 @@ class WindowManager(DemoTestCase):
             before = self.cube(run, Screenshot())
             after = self.synced(run.drag(button, centre, (centre[0] + 60, centre[1] + 30)),
                                 "the drag with button %d" % button)
-            self.assertTrue(self.cube(run, after) != before,
-                            "the drag with button %d did not change the cube" % button)
+            self.assert_cube_changes(run, before, after,
+                                     "the drag with button %d did not change the cube" % button)
 
         windowed = dict(run.window)
         run.key("alt+Return")
