@@ -74,8 +74,10 @@ class TestSessionCopy(unittest.TestCase):
         self.server_folders.cleanup()
 
     def session(self, prefix, status, *options):
-        # The command marks the prefix it was given, so that a kept copy is seen to be its own.
-        command = 'echo "$WINEPREFIX" >"$WINEPREFIX/ran-here"; exit %d' % status
+        # The command marks the prefix it was given, so that a kept copy is seen to be its own,
+        # and takes the lock beside it as the Wine runner does.
+        command = ('echo "$WINEPREFIX" >"$WINEPREFIX/ran-here"; : >"$WINEPREFIX.lock"; exit %d'
+                   % status)
         environment = dict(os.environ, PATH=f"{self.fakes}:{os.environ['PATH']}")
         for name in ("DISPLAY", "WINEPREFIX", "VANTOREL_WINDOW_MANAGER", "WINEDEBUG"):
             environment.pop(name, None)
@@ -95,6 +97,7 @@ class TestSessionCopy(unittest.TestCase):
                 result = self.session(self.copy, status, "--copy-of", str(self.template))
                 self.assertEqual(result.returncode, status, result.stderr)
                 self.assertEqual(self.copy.exists(), kept, result.stderr)
+                self.assertEqual(pathlib.Path(str(self.copy) + ".lock").exists(), kept)
                 named = str(self.copy) in result.stderr
                 self.assertEqual(named, kept, result.stderr)
                 if kept:
