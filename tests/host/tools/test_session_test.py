@@ -4,6 +4,7 @@ copy is never removed."""
 
 import os
 import pathlib
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -94,10 +95,15 @@ class TestSessionCopy(unittest.TestCase):
         ]
         for name, status, kept in cases:
             with self.subTest(name):
+                for folder in pathlib.Path(self.server_folders.name).iterdir():
+                    shutil.rmtree(folder)
                 result = self.session(self.copy, status, "--copy-of", str(self.template))
                 self.assertEqual(result.returncode, status, result.stderr)
                 self.assertEqual(self.copy.exists(), kept, result.stderr)
                 self.assertEqual(pathlib.Path(str(self.copy) + ".lock").exists(), kept)
+                # The server's folder of a removed copy goes too.
+                self.assertEqual(bool(list(pathlib.Path(self.server_folders.name).iterdir())),
+                                 kept)
                 named = str(self.copy) in result.stderr
                 self.assertEqual(named, kept, result.stderr)
                 if kept:
