@@ -153,7 +153,7 @@ class GrazingViewInFullScreen(GrazingViewSteps, DemoTestCase):
         # Still there: the frames drawn were of that view.
         self.assertEqual(state_field(self.read_state(run), "modelHeading"), HEADING)
         if froze_here:
-            # The driver workaround holds the level the status line shows.
+            # The driver workaround holds the level the status block shows.
             self.assertEqual(state_field(state, "maxAnisotropy"), 1, state)
         self.end_with_escape(run)
 

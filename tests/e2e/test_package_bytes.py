@@ -150,6 +150,18 @@ class PackageBytes(unittest.TestCase):
                 self.assertEqual(info.external_attr >> 16, MODES.get(info.filename, FILE_MODE))
                 self.assertEqual(info.extra, b"")
 
+    def test_licence_is_the_mit_licence_with_cr_lf_line_ends(self):
+        # Notepad before Windows 10 1809 shows a text with bare line feeds as one line.
+        licence = self.contents[NAME + "/LICENSE.txt"]
+        self.assertTrue(licence.startswith(b"MIT License\r\n"), licence[:40])
+        self.assertTrue(licence.endswith(b"\r\n"), licence[-40:])
+        self.assertEqual(licence.count(b"\n"), licence.count(b"\r\n"), "a bare line feed")
+        self.assertEqual(licence.count(b"\r"), licence.count(b"\r\n"), "a bare carriage return")
+        # Line for line the committed licence, whose own line ends stay line feeds.
+        committed = read(os.path.join(SOURCE_DIR, "LICENSE"))
+        self.assertNotIn(b"\r", committed)
+        self.assertEqual(licence.split(b"\r\n"), committed.split(b"\n"))
+
     def test_cpack_says_which_commit_gave_the_time(self):
         self.assertIn("Zip entries dated %d (seconds since 1970): the time of commit %s"
                       % (commit_time(), git("rev-parse", "HEAD")), self.cpack_output)
