@@ -33,8 +33,12 @@ class WineRun(unittest.TestCase):
         wine.write_text(FAKE_WINE)
         wine.chmod(0o755)
         prefix = here / "prefix"
-        prefix.mkdir()
-        (prefix / "system.reg").write_text("")  # an existing prefix: none is made
+        # A whole prefix, as the runner tells one: its registry and the system's DLLs. With
+        # less, the runner would make a real one with wineboot for each case.
+        system = prefix / "drive_c" / "windows" / "system32"
+        system.mkdir(parents=True)
+        (prefix / "system.reg").write_text("")
+        (system / "kernel32.dll").write_bytes(b"")
         template = (ROOT / "tools" / "wine-run.in").read_text()
         self.runner = here / "wine-run"
         self.runner.write_text(template.replace("@PROJECT_SOURCE_DIR@", str(ROOT))
