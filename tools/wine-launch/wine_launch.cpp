@@ -63,8 +63,8 @@ bool writeCode(const wchar_t* path, DWORD code) {
     } while (code != 0);
     const char* bytes = digits + start;
     int length = static_cast<int>(sizeof digits) - start;
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file =
+        CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD written = 0;
@@ -108,8 +108,8 @@ int main() {
     startup.hStdOutput = inheritable(STD_OUTPUT_HANDLE);
     startup.hStdError = inheritable(STD_ERROR_HANDLE);
     PROCESS_INFORMATION child = {};
-    BOOL started = CreateProcessW(nullptr, commandLine, nullptr, nullptr, TRUE, 0, nullptr,
-                                  nullptr, &startup, &child);
+    BOOL started = CreateProcessW(nullptr, commandLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                  &startup, &child);
     HeapFree(heap, 0, commandLine);
     if (!started) {
         say("wine-launch: could not start the program\n");
