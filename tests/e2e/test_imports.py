@@ -34,8 +34,8 @@ DLL_HEADERS = {
 # msvcrt.dll has no version guards in the runtime's headers (they declare msvcr80's functions as
 # readily), so it is held against this list instead: the C library of ISO C 1990 and its 1995
 # amendment (wide characters), in msvcrt.dll since Windows NT 4, and the Microsoft names it has
-# had since Windows 2000; ___lc_codepage_func and _fstat64 came with XP's (Server 2003 SP1's is
-# newer still).
+# had since Windows 2000; ___lc_codepage_func, _fstat64 and _vscprintf came with XP's (Server
+# 2003 SP1's is newer still). MinGW-w64 12 and GCC 14 (Debian 13) add _ismbblead and _vscprintf.
 C90_LIBRARY = set("""
     abort abs asctime atexit atof atoi atol bsearch calloc clearerr clock ctime difftime div exit
     fclose feof ferror fflush fgetc fgetpos fgets fopen fprintf fputc fputs fread free freopen
@@ -61,7 +61,7 @@ MICROSOFT_NAMES = set("""
     _beginthreadex _endthreadex _cexit _c_exit _exit _onexit _errno _setjmp _strdup _stricmp
     _strnicmp _ultoa _itoa _ltoa _wfopen _fdopen _fileno _open _close _read _write _lseek
     _lseeki64 _isatty _setmode _get_osfhandle _open_osfhandle _fstat64 _stat64 _wstat64
-    _getpid _snprintf _vsnprintf _snwprintf _vsnwprintf
+    _getpid _snprintf _vsnprintf _snwprintf _vsnwprintf _vscprintf _ismbblead
     __getmainargs __wgetmainargs __set_app_type __setusermatherr __initenv __winitenv _acmdln
     _wcmdln _commode _fmode _amsg_exit _initterm _lock _unlock __iob_func __C_specific_handler
     ___lc_codepage_func ___mb_cur_max_func
