@@ -12,9 +12,10 @@ import unittest
 ROOT = pathlib.Path(__file__).resolve().parents[3]
 
 # Each run the stand-in takes the next line of its script: Wine's exit status, the exit code the
-# launcher leaves in its file ("-": none, the launcher never got to write it) and what the program
-# writes to standard output (nothing when the line ends there; \n starts another line). It keeps
-# its arguments, one a line, and tells a Windows path on drive Z: back into the Linux one.
+# launcher leaves in its file ("-": none, the launcher never got to write it; a "!" after it: the
+# program leaves GoogleTest's file of a run cut short behind) and what the program writes to
+# standard output (nothing when the line ends there; \n starts another line). It keeps its
+# arguments, one a line, and tells a Windows path on drive Z: back into the Linux one.
 FAKE_WINE = r"""#!/usr/bin/env bash
 count=$(( $(cat "$FAKE_DIR/count" 2>/dev/null || echo 0) + 1 ))
 echo "$count" >"$FAKE_DIR/count"
@@ -23,6 +24,11 @@ printf '%s\n' "$@" >"$FAKE_DIR/arguments"
 read -r status code said < <(sed -n "${count}p" "$FAKE_DIR/script")
 [ -z "$said" ] || printf '%b\n' "$said"
 echo "stand-in wine, run $count" >&2
+if [ "${code%!}" != "$code" ]; then
+    code=${code%!}
+    file=${TEST_PREMATURE_EXIT_FILE#Z:}
+    : >"${file//\\//}"
+fi
 if [ "$code" != - ]; then
     file=${VANTOREL_EXIT_CODE_FILE#Z:}
     echo "$code" >"${file//\\//}"
@@ -114,6 +120,8 @@ class WineRun(unittest.TestCase):
             ("abort in a destructor after the summary", "3 3 " + PASSED, 3),
             ("killed in the middle of a test", "137 - [ RUN      ] A.B", 137),
             ("killed after a clean end", "137 0 " + PASSED, 0),
+            ("killed in the middle of a test, which Wine reports as 0", "0 0! [ RUN      ] A.B", 1),
+            ("a failure code, then the tests cut short", "0 4! [ RUN      ] A.B", 4),
             ("the probe reported 0, then killed", "137 0 driver=1\\nexit=0", 0),
             ("an exception code, whose low byte is 5", "5 3221225477 [ RUN      ] A.B", 5),
             ("a code whose low byte is 0", "0 256 " + PASSED, 1),
