@@ -4,6 +4,8 @@
 find_program(VANTOREL_WINE wine REQUIRED)
 set(VANTOREL_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Private Wine prefix of this build tree")
 set(VANTOREL_WINE_RUNNER ${CMAKE_BINARY_DIR}/wine-run)
+# The runner learns a test program's exit code through this launcher (tools/wine-launch).
+set(VANTOREL_WINE_LAUNCHER ${CMAKE_BINARY_DIR}/wine-launch.exe)
 configure_file(${PROJECT_SOURCE_DIR}/tools/wine-run.in ${VANTOREL_WINE_RUNNER}
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE

@@ -61,8 +61,13 @@ Profile = namedtuple("Profile", [
 # table, so that a table that stops matching these drivers, or starts matching 25.0.7, fails
 # the llvmpipe rows.
 LLVMPIPE_ANISOTROPY = "offered, 1x on llvmpipe of Mesa 21.3 to 24.x"
-FROZE_ABOVE_1X = (re.compile(r"llvmpipe\b.*"), (21, 3, 0), (25, 0, 0))
-MESA_RELEASE = re.compile(r".*\bMesa (\d+)\.(\d+)(?:\.(\d+))?(?![.\d]).*")
+# Releases as (major, minor, patch, build): a development or candidate build ("-devel", "-rc3",
+# a packager's "~devel" or "~rc3" right after the numbers) comes before the release it leads to,
+# so 21.3.0's are in and 25.0.0's are in too.
+PRE_RELEASE, RELEASE = 0, 1
+FROZE_ABOVE_1X = (re.compile(r"llvmpipe\b.*"), (21, 3, 0, PRE_RELEASE), (25, 0, 0, RELEASE))
+MESA_RELEASE = re.compile(r".*\bMesa (\d+)\.(\d+)(?:\.(\d+))?(?![.\d])(.*)")
+PRE_RELEASE_MARKERS = ("-devel", "-rc", "~devel", "~rc")
 
 PROFILES = {row.name: row for row in (
     Profile("llvmpipe", {}, None,
@@ -117,8 +122,9 @@ def froze_above_1x(facts):
     release = MESA_RELEASE.fullmatch(facts.get("version", ""))
     if not renderer.fullmatch(facts.get("renderer", "")) or not release:
         return False
-    numbers = tuple(int(number or 0) for number in release.groups())
-    return first <= numbers < end
+    major, minor, patch, rest = release.groups()
+    build = PRE_RELEASE if rest.startswith(PRE_RELEASE_MARKERS) else RELEASE
+    return first <= (int(major), int(minor), int(patch or 0), build) < end
 
 
 def expected_anisotropy(value, facts):

@@ -99,10 +99,17 @@ def probe(*args, timeout=WAIT_SECONDS + 60, environment=None):
         key, sep, value = line.strip("\r").partition("=")
         if sep:
             values[key] = unescape(value)
-    if result.returncode != 0:
+    returncode = result.returncode
+    stderr = result.stderr.decode("latin-1").strip()
+    # NOTE: Wine gives a process killed from Linux the exit code 0, so a probe that ended with 0
+    # has run to its end only if its last word says so.
+    if returncode == 0 and values.get("exit") != "0":
+        returncode = 1
+        stderr = (stderr + "\n" if stderr else "") + "win-probe ended without its exit=0 line"
+    if returncode != 0:
         # What Wine or the probe said, for the message of a test that fails on it.
-        values.setdefault("stderr", result.stderr.decode("latin-1").strip())
-    return result.returncode, values
+        values.setdefault("stderr", stderr)
+    return returncode, values
 
 
 def rect(text):

@@ -381,9 +381,39 @@ TEST(MessageBoxText, LogsOfLongAndShortLinesFitEveryRoom) {
     }
 }
 
-// Where the box's font cannot be read, every start-up failure the program raises, and a short
-// compile log, shows whole even on a 640 x 480 screen (a 30-pixel task bar, Wine's caption and
-// frame, the system font's 16-pixel cell at 96 dpi).
+// Screen lines of `text` in a box whose text is `columns` characters wide: each line wrapped at
+// spaces to screen lines of at most that many characters, a word longer than that on a line of
+// its own. The test's own count, for texts of single spaces between words.
+int screenLinesInColumns(const std::string& text, int columns) {
+    int total = 0;
+    for (const std::string& line : linesOf(text)) {
+        int lines = 1;
+        int width = 0;
+        std::string::size_type at = 0;
+        while (at < line.size()) {
+            std::string::size_type end = line.find(' ', at);
+            if (end == std::string::npos) {
+                end = line.size();
+            }
+            const int word = static_cast<int>(end - at);
+            if (width > 0 && width + 1 + word > columns) {
+                ++lines;
+                width = word;
+            } else {
+                width += (width > 0 ? 1 : 0) + word;
+            }
+            at = end + 1;
+        }
+        total += lines;
+    }
+    return total;
+}
+
+// Where the box's font cannot be read, the box is laid out for the system font, as the platform
+// does: the room for a 640 x 480 screen with a 30-pixel task bar, Wine's 19-pixel caption and
+// 3-pixel frame, and the system font's 8 x 16 cell at 96 dpi, wrapped at that room's width.
+// Every start-up failure the program raises, and a short compile log, shows whole there; a long
+// text is cut so that the box stays on that screen.
 TEST(MessageBoxText, AnUnmeasuredBoxHoldsEveryStartupFailureWhole) {
     const MessageBoxRoom room = unmeasuredMessageBoxRoom({450, 19, 3, 16});
     const WrappedLineMeasure measure = [&room](const std::string& line) {
@@ -391,6 +421,31 @@ TEST(MessageBoxText, AnUnmeasuredBoxHoldsEveryStartupFailureWhole) {
     };
     for (const std::string& text : startupFailureTexts()) {
         EXPECT_EQ(fitTextToMessageBox(text, room, measure), text);
+    }
+
+    // The screen's own arithmetic: the standard box gives its text 176 dialog units, four to
+    // an average character, so 44 characters; 450 - 19 - 2 * 3 pixels hold 26 lines of 16, of
+    // which the margins and the OK button take at least four, leaving at most 22 for the text.
+    const int columns = 176 / 4;
+    const int mostScreenLines = (450 - 19 - 2 * 3) / 16 - 4;
+    const std::string heading = "Application initialization failed!\n\n";
+    std::string wordy;
+    for (int i = 0; i < 40; ++i) {
+        wordy += repeated("word ", 19) + "end\n"; // 99 characters, three screen lines of 44
+    }
+    const std::string longTexts[] = {
+        heading + "Failed to load shader: fragment_lighting_dir.glsl.\n" + numberedLines(1, 300),
+        heading + "Failed to load shader: fragment_lighting_spot.glsl.\n" + wordy,
+    };
+    for (const std::string& text : longTexts) {
+        const std::string fitted = fitTextToMessageBox(text, room, measure);
+        SCOPED_TRACE(fitted);
+        EXPECT_LT(fitted.size(), text.size());
+        EXPECT_TRUE(std::regex_search(fitted, std::regex("\\(\\d+ more lines\\)$")));
+        EXPECT_EQ(fitted.compare(0, heading.size(), heading), 0);
+        EXPECT_LE(screenLinesInColumns(fitted, columns), mostScreenLines);
+        // Cut to fit, not to nothing: half the room shows text.
+        EXPECT_GE(screenLinesInColumns(fitted, columns), mostScreenLines / 2);
     }
 }
 

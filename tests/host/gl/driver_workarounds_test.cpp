@@ -49,6 +49,7 @@ TEST(AnisotropyLevelFor, LowersTheLevelOnlyOnTheDriversThatFreeze) {
         {LLVMPIPE, "4.5 (Compatibility Profile) Mesa 25.0.0-devel (git-0f1e2d3c4b)", 16, 1},
         {LLVMPIPE, "4.5 (Compatibility Profile) Mesa 25.0.0-rc3", 16, 1},
         {LLVMPIPE, "4.5 (Compatibility Profile) Mesa 25.0.0~rc2-1", 16, 1},
+        {LLVMPIPE, "4.5 (Compatibility Profile) Mesa 25.0.0~devel1-1", 16, 1},
         // The rewrite and after, Debian's backport with its suffix among them.
         {LLVMPIPE, "4.5 (Compatibility Profile) Mesa 25.0.0", 16, 16},
         {LLVMPIPE, "4.5 (Compatibility Profile) Mesa 25.0", 16, 16},

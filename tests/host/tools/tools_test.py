@@ -1,10 +1,13 @@
 """The screenshot comparison that make-screenshots checks its figures with, on small pictures
-made here, and the reading of the overlay's look from a header."""
+made here, the reading of the overlay's look from a header, and how a win-probe run's outcome is
+read, with a stand-in for the Wine runner."""
 
 import os
+import pathlib
 import tempfile
 import unittest
 
+import demo_driver
 from demo_driver import CLEAR_COLOUR, is_overlay_text, read_overlay_look
 from picture_diff import AMPLIFY, VISIBLE_LEVELS, Difference, Picture, cube_region
 
@@ -114,6 +117,36 @@ class OverlayLook(unittest.TestCase):
         self.assertFalse(is_overlay_text((210, 220, 80), white))
         self.assertTrue(is_overlay_text((230, 240, 235), white))
         self.assertFalse(is_overlay_text(CLEAR_COLOUR, (255, 255, 0)))
+
+
+class ProbeOutcome(unittest.TestCase):
+    def run_probe(self, said, status):
+        with tempfile.TemporaryDirectory() as folder:
+            runner = pathlib.Path(folder) / "wine-run"
+            runner.write_text("#!/bin/sh\nprintf '%%b' '%s'\nexit %d\n" % (said, status))
+            runner.chmod(0o755)
+            saved = demo_driver.WINE_RUN
+            demo_driver.WINE_RUN = str(runner)
+            try:
+                return demo_driver.probe("driver")
+            finally:
+                demo_driver.WINE_RUN = saved
+
+    def test_each_ending(self):
+        cases = [
+            # (what the probe wrote, the runner's status, the outcome's code)
+            ("renderer=llvmpipe\\r\\nexit=0\\r\\n", 0, 0),
+            ("renderer=llvmpipe\\nexit=3\\n", 3, 3),
+            # Killed from Linux in the middle: Wine's exit code 0, and no last word.
+            ("renderer=llvmpipe\\n", 0, 1),
+            ("", 0, 1),
+        ]
+        for said, status, code in cases:
+            with self.subTest(said):
+                outcome, values = self.run_probe(said, status)
+                self.assertEqual(outcome, code)
+                self.assertEqual(values.get("renderer"), "llvmpipe" if said else None)
+                self.assertEqual("stderr" in values, code != 0)
 
 
 if __name__ == "__main__":

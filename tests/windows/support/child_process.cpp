@@ -127,6 +127,11 @@ ChildOutcome runChildAnsweringMessageBox(const std::string& commandLine, DWORD t
     PROCESS_INFORMATION process = {};
     std::vector<char> command(commandLine.begin(), commandLine.end());
     command.push_back('\0');
+    // GoogleTest read the runner's file of a run cut short when this program's tests started; a
+    // child of this program that is a GoogleTest program too would make and remove the same
+    // file, and the runner could no longer see this program's run cut short. The child's own
+    // exit code speaks for it.
+    SetEnvironmentVariableA("TEST_PREMATURE_EXIT_FILE", nullptr);
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, output.handle() != nullptr, 0,
                         nullptr, workingDirectory, &startup, &process)) {
         return outcome;
