@@ -1,5 +1,6 @@
 #include "image/pixel_rows.h"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 

@@ -38,8 +38,11 @@ struct StringSource {
 class ExtensionStringsTest : public ::testing::Test {
 protected:
     bool supports(const char* name) {
-        return strings.supports(
-            name, [this] { return gl(); }, [this] { return wgl(); });
+        // NOTE: the sources are named first: clang-format 14 and 19 break a call with two lambda
+        // arguments differently, and the style check has to pass under either.
+        auto glSource = [this] { return gl(); };
+        auto wglSource = [this] { return wgl(); };
+        return strings.supports(name, glSource, wglSource);
     }
 
     ExtensionStrings strings;

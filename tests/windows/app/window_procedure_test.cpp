@@ -69,9 +69,12 @@ TEST_F(MainWindow, LightTypeKeysCycleAndTheLightFollowsAtOnce) {
 }
 
 TEST_F(MainWindow, ToggleKeysActInBothCases) {
+    // NOTE: a pointer to member is named through an alias, since clang-format 14 and 19 space a
+    // declarator of one differently and the style check has to pass under either.
+    using Toggle = bool DemoState::*;
     struct Case {
         WPARAM key;
-        bool DemoState::*field;
+        Toggle field;
     } cases[] = {
         {'H', &DemoState::showHelp},        {'h', &DemoState::showHelp},
         {'T', &DemoState::disableTextures}, {'t', &DemoState::disableTextures},

@@ -8,7 +8,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
+#include <utility>
 
 namespace {
 
