@@ -102,6 +102,13 @@ class Archive(Debian13Case):
 
 class Skipped(Debian13Case):
 
+    def setUp(self):
+        super().setUp()
+        # Sources with no Debian archive: a check that lets a run through ends there, never on
+        # the machine's own archive.
+        os.environ["VANTOREL_APT_SOURCES"] = self.write(
+            "vendor.list", "deb https://vendor.example/apt nodistro main\n")
+
     def assertSkippedFor(self, reason):
         code, said = self.run_main("--root-only")
         self.assertEqual(code, SKIP, said)
