@@ -39,8 +39,8 @@ Profile = namedtuple("Profile", [
     # choice that shows only on another path: the main window asks for an ordinary pixel format
     # only on a driver without multisample formats.
     "traced_on",
-    # dwFlags of the ordinary pixel format the traced run asks for the main window; None when it
-    # asks for none, the multisample search having found a format.
+    # dwFlags of the ordinary pixel format the main window asks for on a driver that offers no
+    # multisample format (see multisample_found); on one that does, it asks for none.
     "main_pixel_format_flags",
     # lfQuality of the overlay font's request.
     "font_quality",
@@ -67,15 +67,15 @@ MESA_RELEASE = re.compile(r".*\bMesa (\d+)\.(\d+)(?:\.(\d+))?(?![.\d]).*")
 PROFILES = {row.name: row for row in (
     Profile("llvmpipe", {}, None,
             {"renderer": r"llvmpipe.*"},
-            OFFERED, LLVMPIPE_ANISOTROPY, None, None, CLEARTYPE_QUALITY),
+            OFFERED, LLVMPIPE_ANISOTROPY, None, PIXEL_FORMAT_COMPOSITED, CLEARTYPE_QUALITY),
     Profile("gl20-glsl110",
             {"MESA_GL_VERSION_OVERRIDE": "2.0", "MESA_GLSL_VERSION_OVERRIDE": "110"}, None,
             {"version": r"2\.0 .*", "glsl": "110", "renderer": r"llvmpipe.*"},
-            OFFERED, LLVMPIPE_ANISOTROPY, None, None, CLEARTYPE_QUALITY),
+            OFFERED, LLVMPIPE_ANISOTROPY, None, PIXEL_FORMAT_COMPOSITED, CLEARTYPE_QUALITY),
     Profile("no-anisotropy",
             {"MESA_EXTENSION_OVERRIDE": "-GL_EXT_texture_filter_anisotropic"}, None,
             {"anisotropic": "0"},
-            OFFERED, 1, None, None, CLEARTYPE_QUALITY),
+            OFFERED, 1, None, PIXEL_FORMAT_COMPOSITED, CLEARTYPE_QUALITY),
     Profile("softpipe", {"GALLIUM_DRIVER": "softpipe"}, None,
             {"renderer": "softpipe", "samples": ""},
             1, OFFERED, None, PIXEL_FORMAT_COMPOSITED, CLEARTYPE_QUALITY),
@@ -89,13 +89,20 @@ PROFILES = {row.name: row for row in (
     # Debian 12's backport of Mesa 25.0.7, fetched into the build tree and loaded for this row's
     # runs only: its llvmpipe bounds the anisotropic filter, so the program keeps the driver's
     # 16x, also in the grazing view. Its multisample formats are what the search finds (under
-    # this Wine 4 samples and fewer, as on 22.3.6), so the main window asks for no ordinary one.
+    # this Wine 4 samples and fewer, as on 22.3.6), so the main window asks for no ordinary one
+    # where the display offers them.
     Profile("mesa-25", {}, None,
             {"renderer": r"llvmpipe.*", "version": r".*\bMesa 25\.0\.7\b.*",
              "anisotropic": "1", "maxanisotropy": "16"},
-            OFFERED, 16, None, None, CLEARTYPE_QUALITY,
+            OFFERED, 16, None, PIXEL_FORMAT_COMPOSITED, CLEARTYPE_QUALITY,
             setup="fetch-mesa-25", grazing_view=True),
 )}
+
+
+def multisample_found(facts):
+    """Whether the driver names a multisample format for any sample count: the X server's GLX
+    configurations decide it (Debian 12's Xvfb has 4-sample ones, Debian 13's none)."""
+    return any(count for count in facts.get("samples", "").split(","))
 
 
 def offered_multisample(facts):

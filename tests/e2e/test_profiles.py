@@ -24,7 +24,7 @@ from demo_harness import (DemoTestCase, driver_facts, overlay_lf_height, require
                           set_registry_value)
 from overlay_reader import GlyphTable, StatusReader
 from profiles import (PIXEL_FORMAT_WINDOW_OPENGL, PROFILES, expected, expected_anisotropy,
-                      offered_multisample)
+                      multisample_found, offered_multisample)
 from wine_trace import TRACE_CHANNELS, TraceFacts
 
 # The overlay font's request at the prefix's 96 dpi.
@@ -181,11 +181,13 @@ class Profile(GrazingViewSteps, DemoTestCase):
         trace = TraceFacts(run.log())
 
         # The hidden window of the multisample search asks for its own single-buffered format;
-        # the main window asks for an ordinary one only when the search found none.
+        # the main window asks for an ordinary one only when the search found none, which is
+        # what the probe saw of the same driver on the same display.
         self.assertEqual(trace.other_requests, [PIXEL_FORMAT_WINDOW_OPENGL])
-        self.assertEqual(trace.main_requests, [] if ROW.main_pixel_format_flags is None
-                         else [ROW.main_pixel_format_flags],
-                         "the main window's ordinary pixel format request (dwFlags)")
+        found = multisample_found(facts)
+        self.assertEqual(trace.main_requests, [] if found else [ROW.main_pixel_format_flags],
+                         "the main window's ordinary pixel format request (dwFlags), the probe "
+                         "having found %s multisample format" % ("a" if found else "no"))
         self.assertEqual(trace.font_quality(OVERLAY_FONT_FACE), {ROW.font_quality},
                          "the overlay font's quality")
 

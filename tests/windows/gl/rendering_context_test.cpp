@@ -236,6 +236,10 @@ class PixelFormatDescriptors : public RenderingContext,
 
 TEST_P_IN_FRESH_PROCESS(PixelFormatDescriptors, AreTheTablesFieldForField) {
     const DescriptorCase& c = GetParam();
+    if (c.multisampleFormats && !driverOffersMultisampleFormat()) {
+        GTEST_SKIP() << "this display offers no multisample pixel format for the driver's own "
+                        "search to find";
+    }
     LookupStandIn lookup;
     if (!c.multisampleFormats) {
         lookup.replace("wglChoosePixelFormatARB", asProc(refusingChoosePixelFormat));

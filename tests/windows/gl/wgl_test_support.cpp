@@ -1,6 +1,7 @@
 #include "wgl_test_support.h"
 
 #include "gl/win32/WGL_ARB_multisample.h"
+#include "gl_test_context.h"
 #include "test_window.h"
 
 std::vector<ChooseRequest> chooseRequests;
@@ -126,4 +127,31 @@ int pixelFormatAttribute(HDC deviceContext, int format, int attribute) {
         return -1;
     }
     return value;
+}
+
+bool driverOffersMultisampleFormat() {
+    const GlTestContext context;
+    if (!context.ready()) {
+        return false;
+    }
+    using ChoosePixelFormat = BOOL(WINAPI*)(HDC, const int*, const FLOAT*, UINT, int*, UINT*);
+    const auto choose = reinterpret_cast<ChoosePixelFormat>(
+        reinterpret_cast<void (*)()>(wglGetProcAddress("wglChoosePixelFormatARB")));
+    if (!choose) {
+        return false;
+    }
+    // WGL_ARB_pixel_format's and WGL_ARB_multisample's names; WGL_SAMPLES_ARB is a minimum.
+    const int attributes[] = {0x2001, 1,      // WGL_DRAW_TO_WINDOW_ARB
+                              0x2003, 0x2027, // WGL_ACCELERATION_ARB, WGL_FULL_ACCELERATION_ARB
+                              0x2014, 24,     // WGL_COLOR_BITS_ARB
+                              0x201B, 8,      // WGL_ALPHA_BITS_ARB
+                              0x2022, 24,     // WGL_DEPTH_BITS_ARB
+                              0x2023, 8,      // WGL_STENCIL_BITS_ARB
+                              0x2011, 1,      // WGL_DOUBLE_BUFFER_ARB
+                              0x2041, 1,      // WGL_SAMPLE_BUFFERS_ARB
+                              0x2042, 2,      // WGL_SAMPLES_ARB
+                              0,      0};
+    int format = 0;
+    UINT count = 0;
+    return choose(context.deviceContext(), attributes, nullptr, 1, &format, &count) && count > 0;
 }

@@ -64,6 +64,12 @@ HWND findDummyWindow();
 bool dummyWindowExists();
 bool dummyWindowClassRegistered();
 
+// Whether the driver names a pixel format with a multisample buffer of 2 samples or more for the
+// demo's request (a window's double-buffered 24-bit colour, 8-bit alpha, 24-bit depth, 8-bit
+// stencil, fully accelerated), asked of wglChoosePixelFormatARB on a context of its own: what the
+// display offers, since an X server may have no multisampled GLX configuration at all.
+bool driverOffersMultisampleFormat();
+
 // Attribute `attribute` of pixel format `format`, asked with wglGetPixelFormatAttribivARB on
 // `deviceContext`, whose context must be current; -1 when it cannot be asked.
 int pixelFormatAttribute(HDC deviceContext, int format, int attribute);
