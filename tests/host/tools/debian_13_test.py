@@ -193,6 +193,59 @@ class Cache(Debian13Case):
         self.assertEqual(self.leftovers(), [])
 
 
+class SourceCopy(Debian13Case):
+    """The root's copy of the sources follows the work tree and keeps its build trees, so that
+    a second run in the same root builds only what changed."""
+
+    def setUp(self):
+        super().setUp()
+        self.repository = os.path.join(self.folder, "repository")
+        self.target = os.path.join(self.folder, "root-src")
+        os.makedirs(os.path.join(self.repository, "src"))
+        self.put(self.repository, "src/kept.cpp", "int kept;\n")
+        self.put(self.repository, "src/changed.cpp", "int before;\n")
+        self.put(self.repository, "src/removed.cpp", "int removed;\n")
+        self.put(self.repository, "tools/script", "#!/bin/sh\n")
+        os.chmod(os.path.join(self.repository, "tools/script"), 0o755)
+        # A copy of the sources that is no git clone: every file but the build trees counts.
+        self.script.copy_sources(self.repository, self.target)
+        self.put(self.target, "build/windows/object.obj", "built\n")
+        self.put(self.target, "build/windows/wineprefix/system.reg", "registry\n")
+        self.old = 1_000_000_000
+        for name in ("src/kept.cpp", "src/changed.cpp", "build/windows/object.obj"):
+            os.utime(os.path.join(self.target, name), (self.old, self.old))
+
+    def put(self, base, name, text):
+        path = os.path.join(base, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as handle:
+            handle.write(text)
+
+    def read(self, name):
+        with open(os.path.join(self.target, name)) as handle:
+            return handle.read()
+
+    def test_a_second_copy_changes_only_what_changed(self):
+        self.put(self.repository, "src/changed.cpp", "int after;\n")
+        os.remove(os.path.join(self.repository, "src/removed.cpp"))
+        self.put(self.repository, "src/added.cpp", "int added;\n")
+        self.script.copy_sources(self.repository, self.target)
+
+        mtime = lambda name: os.stat(os.path.join(self.target, name)).st_mtime
+        self.assertEqual(mtime("src/kept.cpp"), self.old, "an unchanged file was written again")
+        self.assertGreater(mtime("src/changed.cpp"), self.old,
+                           "a changed file kept its old time, so nothing would rebuild it")
+        self.assertEqual(self.read("src/changed.cpp"), "int after;\n")
+        self.assertEqual(self.read("src/added.cpp"), "int added;\n")
+        self.assertFalse(os.path.exists(os.path.join(self.target, "src/removed.cpp")))
+        self.assertTrue(os.access(os.path.join(self.target, "tools/script"), os.X_OK))
+
+    def test_the_build_trees_survive(self):
+        self.script.copy_sources(self.repository, self.target)
+        self.assertEqual(self.read("build/windows/object.obj"), "built\n")
+        self.assertEqual(self.read("build/windows/wineprefix/system.reg"), "registry\n")
+
+
 class Selection(Debian13Case):
 
     LISTING = """Test project /src/build/windows
