@@ -15,7 +15,7 @@ from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, Screensh
 from demo_harness import THIEF_CLASS, DemoTestCase
 
 # What each manager calls itself on the root window.
-MANAGER_NAMES = {"openbox": "Openbox", "metacity": "Metacity"}
+MANAGER_NAMES = {"openbox": "Openbox", "metacity": "Metacity", "mutter": "Mutter"}
 FULL_FRAME = "0,0,%d,%d" % SCREEN
 
 
@@ -74,7 +74,8 @@ class WindowManager(DemoTestCase):
         super().setUp()
         manager = os.environ.get("VANTOREL_WINDOW_MANAGER", "none")
         self.assertIn(manager, MANAGER_NAMES, "runs only under a window manager that "
-                      "tools/test-session starts: --window-manager openbox or metacity")
+                      "tools/test-session starts: --window-manager openbox, metacity or "
+                      "mutter")
         self.assertEqual(running_manager(), MANAGER_NAMES[manager])
 
     def start(self):
