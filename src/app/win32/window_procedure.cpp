@@ -186,8 +186,17 @@ RECT windowedRectOnScreen(HWND window) {
 // takes all its mouse input. ClipCursor(nullptr) alone does not end it, because the confining
 // rectangle it reports is the whole screen already; a real confinement that ends does. The
 // rectangle is the virtual screen less one pixel column away from the cursor, so the cursor does
-// not move; the program confines nothing otherwise, so releasing takes nothing from anyone.
+// not move. A confinement that leaves out part of the screen the window covered is another
+// program's (the program confines nothing itself), and is left alone; one that holds the whole
+// screen confines nothing, so releasing it takes nothing from anyone.
 void releaseFullScreenConfinement() {
+    RECT current = {0, 0, 0, 0};
+    const RECT covered = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT common = {0, 0, 0, 0};
+    if (GetClipCursor(&current) &&
+        !(IntersectRect(&common, &current, &covered) && EqualRect(&common, &covered))) {
+        return;
+    }
     RECT narrower = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0,
                      0};
     narrower.right = narrower.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
@@ -272,12 +281,16 @@ void toggleFullscreen() {
     } else {
         SetWindowLongA(window, GWL_EXSTYLE, savedExStyle);
         SetWindowLongA(window, GWL_STYLE, savedStyle);
-        SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, APPLY_FRAME);
-
         const int width = savedWindowRect.right - savedWindowRect.left;
         const int height = savedWindowRect.bottom - savedWindowRect.top;
         demoState.windowWidth = width;
         demoState.windowHeight = height;
+        // NOTE: the frame goes on at the saved place and size at once, not at the screen's size
+        // first: given a framed window as large as the screen, mutter kept its frame at that
+        // size around the window moved back to its place afterwards, which then showed in a
+        // corner of a frame covering the screen.
+        SetWindowPos(window, HWND_NOTOPMOST, savedWindowRect.left, savedWindowRect.top, width,
+                     height, SWP_SHOWWINDOW | SWP_FRAMECHANGED);
         SetWindowPos(window, HWND_NOTOPMOST, savedWindowRect.left, savedWindowRect.top, width,
                      height, SWP_SHOWWINDOW);
         releaseFullScreenConfinement();

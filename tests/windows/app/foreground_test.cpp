@@ -71,6 +71,90 @@ TEST_F(MainWindow, AnotherThreadsWindowTakingTheActivationMinimisesAFullScreenWi
     EXPECT_TRUE(demoState.isFullscreen);
 }
 
+// The cursor's confinement, asked for by this program, recorded and passed on. An empty record
+// stands for a release (a null rectangle).
+std::vector<RECT> clipRequests;
+ImportPatch* clipCursorPatch = nullptr;
+
+BOOL WINAPI recordingClipCursor(const RECT* rect) {
+    clipRequests.push_back(rect != nullptr ? *rect : RECT{0, 0, 0, 0});
+    return clipCursorPatch->original<decltype(ClipCursor)>()(rect);
+}
+
+RECT virtualScreen() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+            top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+class MainWindowLeavingFullScreen : public MainWindow {
+protected:
+    void SetUp() override {
+        MainWindow::SetUp();
+        clipRequests.clear();
+        clipCursorPatch = &clipCursor_;
+        ASSERT_TRUE(clipCursor_.ready());
+        ShowWindow(window, SW_SHOW);
+        SetForegroundWindow(window);
+        pumpPendingMessages();
+        clipRequests.clear();
+    }
+    void TearDown() override {
+        ClipCursor(nullptr);
+        MainWindow::TearDown();
+        clipCursorPatch = nullptr;
+    }
+    void altEnter() {
+        SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+        pumpPendingMessages();
+    }
+
+    ImportPatch clipCursor_{"user32.dll", "ClipCursor", recordingClipCursor};
+};
+
+// Wine confines the cursor to a foreground window that covers the screen and kept that after the
+// window had left full screen (under openbox the mouse no longer reached the window). After the
+// return the cursor is released: no confinement is left, and the last thing the program asked
+// of the cursor was its release.
+TEST_F(MainWindowLeavingFullScreen, ReleasesTheCursorAfterTheReturn) {
+    altEnter();
+    ASSERT_TRUE(demoState.isFullscreen);
+    altEnter();
+    ASSERT_FALSE(demoState.isFullscreen);
+    RECT clip = {0, 0, 0, 0};
+    ASSERT_TRUE(GetClipCursor(&clip));
+    const RECT screen = virtualScreen();
+    EXPECT_TRUE(EqualRect(&clip, &screen))
+        << "the cursor is confined to (" << clip.left << ", " << clip.top << ")-(" << clip.right
+        << ", " << clip.bottom << ")";
+    ASSERT_FALSE(clipRequests.empty()) << "the cursor was not released";
+    const RECT released = {0, 0, 0, 0};
+    EXPECT_TRUE(EqualRect(&clipRequests.back(), &released)) << "the last request confines it";
+}
+
+// Another program's confinement of the cursor to less than the screen is none of the full-screen
+// window's: leaving full screen leaves it as it was.
+TEST_F(MainWindowLeavingFullScreen, LeavesAnotherProgramsConfinementAlone) {
+    altEnter();
+    ASSERT_TRUE(demoState.isFullscreen);
+    const RECT others = {10, 20, 210, 120};
+    ASSERT_TRUE(clipCursorPatch->original<decltype(ClipCursor)>()(&others));
+    RECT before = {0, 0, 0, 0};
+    ASSERT_TRUE(GetClipCursor(&before));
+    ASSERT_TRUE(EqualRect(&before, &others))
+        << "confined to (" << before.left << ", " << before.top << ")-(" << before.right << ", "
+        << before.bottom << ")";
+    altEnter();
+    ASSERT_FALSE(demoState.isFullscreen);
+    RECT clip = {0, 0, 0, 0};
+    ASSERT_TRUE(GetClipCursor(&clip));
+    EXPECT_TRUE(EqualRect(&clip, &others))
+        << "the cursor is confined to (" << clip.left << ", " << clip.top << ")-(" << clip.right
+        << ", " << clip.bottom << ")";
+    EXPECT_TRUE(clipRequests.empty()) << "the program changed another program's confinement";
+}
+
 // The foreground as the program sees it, played by the tests below: `foregroundEarly` (no
 // window, or the desktop window) for the first `foregroundEarlyCalls` questions, then
 // `foregroundLater` (null: no window ever). With `activationBackTo` set, the activation comes
