@@ -281,16 +281,12 @@ void toggleFullscreen() {
     } else {
         SetWindowLongA(window, GWL_EXSTYLE, savedExStyle);
         SetWindowLongA(window, GWL_STYLE, savedStyle);
+        SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, APPLY_FRAME);
+
         const int width = savedWindowRect.right - savedWindowRect.left;
         const int height = savedWindowRect.bottom - savedWindowRect.top;
         demoState.windowWidth = width;
         demoState.windowHeight = height;
-        // NOTE: the frame goes on at the saved place and size at once, not at the screen's size
-        // first: given a framed window as large as the screen, mutter kept its frame at that
-        // size around the window moved back to its place afterwards, which then showed in a
-        // corner of a frame covering the screen.
-        SetWindowPos(window, HWND_NOTOPMOST, savedWindowRect.left, savedWindowRect.top, width,
-                     height, SWP_SHOWWINDOW | SWP_FRAMECHANGED);
         SetWindowPos(window, HWND_NOTOPMOST, savedWindowRect.left, savedWindowRect.top, width,
                      height, SWP_SHOWWINDOW);
         releaseFullScreenConfinement();
