@@ -76,6 +76,14 @@ void handleMouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             releaseCaptureOf(window);
         }
         break;
+    case WM_WINDOWPOSCHANGED:
+        // NOTE: a window minimised with no other window to activate stays the active one (Wine
+        // with no window manager keeps it so), and a minimised window gets no button-up.
+        if (IsIconic(window)) {
+            cameraNavigator.endDrag();
+            releaseCaptureOf(window);
+        }
+        break;
     default:
         break;
     }
