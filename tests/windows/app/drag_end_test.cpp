@@ -170,7 +170,7 @@ TEST_F(DragOnTheActiveMainWindow, AnotherWindowTakingTheActivationEndsIt) {
         SCOPED_TRACE(button.name);
         startDrag(button);
         SetActiveWindow(other.handle());
-        ASSERT_TRUE(pumpUntil([this] { return !demoState.isActive; }));
+        ASSERT_TRUE(pumpUntil([] { return !demoState.isActive; }));
         expectTheDragOverAndTheNextOneWorking(button);
         activate();
     }
@@ -192,7 +192,7 @@ TEST_F(DragOnTheActiveMainWindow, AnotherThreadsWindowTakingTheForegroundEndsIt)
                 pumpPendingMessages();
             }
         });
-        const bool deactivated = pumpUntil([this] { return !demoState.isActive; });
+        const bool deactivated = pumpUntil([] { return !demoState.isActive; });
         expectTheDragOverAndTheNextOneWorking(button);
         SetEvent(done);
         thief.join();
