@@ -15,7 +15,7 @@ from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, Screensh
 from demo_harness import THIEF_CLASS, DemoTestCase
 
 # What each manager calls itself on the root window.
-MANAGER_NAMES = {"openbox": "Openbox", "metacity": "Metacity"}
+MANAGER_NAMES = {"openbox": "Openbox", "metacity": "Metacity", "mutter": "Mutter"}
 FULL_FRAME = "0,0,%d,%d" % SCREEN
 
 
@@ -74,7 +74,8 @@ class WindowManager(DemoTestCase):
         super().setUp()
         manager = os.environ.get("VANTOREL_WINDOW_MANAGER", "none")
         self.assertIn(manager, MANAGER_NAMES, "runs only under a window manager that "
-                      "tools/test-session starts: --window-manager openbox or metacity")
+                      "tools/test-session starts: --window-manager openbox, metacity or "
+                      "mutter")
         self.assertEqual(running_manager(), MANAGER_NAMES[manager])
 
     def start(self):
@@ -92,6 +93,7 @@ class WindowManager(DemoTestCase):
         self.window = demo_x_window()
         self.assertIsNotNone(self.window, "no X window named Vantorel Demo")
         self.windowed_style = run.window["style"]
+        self.windowed_frame = run.window["frame"]
         return run
 
     def below_frame_rate(self, run, shot):
@@ -218,9 +220,61 @@ class WindowManager(DemoTestCase):
         self.assertIsNotNone(back, "ALT+ENTER again gave no window on the screen: %s"
                              % run.refresh_window())
         self.assertEqual(back["style"], self.windowed_style)  # framed and visible, not minimised
+        # Back where it was before the minimise, not only somewhere on the screen.
+        self.assertIsNotNone(run.window_when(lambda w: w["frame"] == self.windowed_frame),
+                             "ALT+ENTER again did not give the window back at its place %s: %s"
+                             % (self.windowed_frame, run.refresh_window()))
         self.assertTrue(viewable(self.window), "the demo's X window is not mapped")
         self.assertEqual(wm_state(self.window), "Normal")
         self.shot_when(run, run.frame_shown, "the window given back shows no frame")
+        self.end_with_escape(run)
+
+    def test_five_round_trips_to_full_screen_in_a_row(self):
+        """Under mutter the second entry lost the activation to Wine's desktop window for a
+        moment, and the window minimised; one round trip never showed it."""
+        run = self.start()
+        windowed = dict(run.window)
+        for trip in range(1, 6):
+            run.key("alt+Return")
+            self.full_screen(run, "entry %d into full screen" % trip)
+            self.synced(run.sync(), "entry %d into full screen" % trip)
+            self.assertEqual(run.refresh_window()["iconic"], "0",
+                             "entry %d: minimised once settled" % trip)
+            self.assertEqual(wm_state(self.window), "Normal")
+            run.key("alt+Return")
+            back = run.window_when(lambda w: w["frame"] == windowed["frame"]
+                                   and w["iconic"] == "0")
+            self.assertIsNotNone(back, "return %d from full screen is not at the windowed "
+                                 "place: %s" % (trip, run.refresh_window()))
+            for key in ("client", "style", "exstyle", "topmost"):
+                self.assertEqual(back[key], windowed[key], "return %d: %s" % (trip, key))
+            self.shot_when(run, run.frame_shown, "return %d shows no frame" % trip)
+        self.end_with_escape(run)
+
+    def test_a_native_x_window_taking_the_activation_in_full_screen_minimises_it(self):
+        """A program outside Wine leaves Wine's desktop window, or no window, in the foreground:
+        once that has settled the demo gives way, as it does to another Wine window."""
+        run = self.start()
+        run.key("alt+Return")
+        self.full_screen(run, "ALT+ENTER")
+        self.synced(run.sync(), "ALT+ENTER")
+        native = subprocess.Popen(["xmessage", "-geometry", "300x100+40+40", "native window"],
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        self.addCleanup(native.wait, 60)
+        self.addCleanup(native.kill)
+        found = []
+        self.assertTrue(wait_for(lambda: found.extend(
+            x_output("xdotool", "search", "--onlyvisible", "--classname", "xmessage").split())
+            or found), "the native window did not show")
+        xdotool("windowactivate", found[-1])
+        self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
+                             "a native window took the activation; the demo stayed in full "
+                             "screen: %s" % run.refresh_window())
+        self.assertEqual(wm_state(self.window), "Iconic")
+        native.kill()
+        xdotool("windowactivate", "--sync", self.window)
+        self.full_screen(run, "restoring the minimised demo")
         self.end_with_escape(run)
 
     def test_the_managers_close_button_ends_the_process_with_zero(self):
