@@ -59,11 +59,12 @@ void handleMouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     // NOTE: a button held while another window takes the activation, or while the window is
-    // minimised, is released where this window does not see it; these two are what it gets
-    // instead. WM_CAPTURECHANGED goes to the window losing the capture, lParam naming the one
-    // gaining it: this window itself when a further press captures again, so only another window
-    // or none ends the drag. The release in the button-up rule sends it too, after the drag has
-    // ended there already.
+    // minimised, is released where this window does not see it; the loss of the capture, the
+    // deactivation and the minimise are what it gets instead, some of them or all, by platform
+    // and window manager. WM_CAPTURECHANGED goes to the window losing the capture, lParam naming
+    // the one gaining it: this window itself when a further press captures again (Wine sends
+    // it), so only another window or none ends the drag. The release in the button-up rule sends
+    // it too, after the drag has ended there already.
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != window) {
             cameraNavigator.endDrag();
