@@ -351,6 +351,14 @@ class DragsCutShort(DemoTestCase):
         self.assertIsNotNone(run.window_when(back),
                              what + ": the demo did not come back to the foreground: %s"
                              % run.refresh_window())
+        # The place the manager's restore ends at: the same frame read twice in a row.
+        places = []
+
+        def settled(w):
+            places.append(w["frame"])
+            return back(w) and places[-2:] == [w["frame"]] * 2
+        self.assertIsNotNone(run.window_when(settled),
+                             what + ": the demo's place did not settle: %s" % places[-5:])
         self.shot_when(run, run.frame_shown, what + ": the demo came back with no frame")
 
     def assert_the_drag_is_over(self, run, held, button, what):
