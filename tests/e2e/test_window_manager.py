@@ -10,8 +10,8 @@ import re
 import subprocess
 import unittest
 
-from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, Screenshot, near, probe,
-                         rect, wait_for)
+from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, Screenshot, help_shown,
+                         near, probe, rect, wait_for)
 from demo_harness import THIEF_CLASS, DemoTestCase
 
 # What each manager calls itself on the root window.
@@ -286,6 +286,127 @@ class WindowManager(DemoTestCase):
                 str(client_top - top // 2), "click", "1")
         self.assertEqual(run.wait_exit(60), 0, "the close button did not end the demo")
         self.assertCleanLog(run)
+
+
+class DragsCutShort(DemoTestCase):
+    """A button held on the demo while another window takes the activation, or while the demo is
+    minimised, and released elsewhere: the demo never sees that release. Once it is back, moves
+    with no button held change nothing, and the next drag with the button works."""
+
+    start = WindowManager.start
+    cube = WindowManager.cube
+    assert_cube_changes = WindowManager.assert_cube_changes
+    end_with_escape = WindowManager.end_with_escape
+
+    # Where the button is released: over the other window's place at the screen's top left,
+    # outside the demo's window, which the manager centres.
+    ELSEWHERE = (60, 40)
+
+    def setUp(self):
+        super().setUp()
+        manager = os.environ.get("VANTOREL_WINDOW_MANAGER", "none")
+        self.assertIn(manager, MANAGER_NAMES, "runs only under a window manager that "
+                      "tools/test-session starts")
+        self.assertEqual(running_manager(), MANAGER_NAMES[manager])
+
+    def centre(self, run):
+        left, top, right, bottom = run.client()
+        return (left + right) // 2, (top + bottom) // 2
+
+    def synced_here(self, run, what):
+        """A screenshot of a frame drawn after all input so far, as DemoRun.sync gives, with H
+        typed to the window that has the keyboard focus, so that the pointer stays where it is."""
+        client = run.client()
+        xdotool("key", "h")
+        self.shot_when(run, lambda shot: help_shown(shot, client), what + ": H showed no help")
+        xdotool("key", "h")
+        return self.shot_when(run, lambda shot: not help_shown(shot, client)
+                              and run.frame_shown(shot), what + ": H again kept the help")
+
+    def press_and_hold(self, run, button, what):
+        """Presses `button` in the middle and drags a little, holding it; returns the cube once
+        that drag shows."""
+        cx, cy = self.centre(run)
+        xdotool("mousemove", str(cx), str(cy))
+        before = self.cube(run, self.synced_here(run, what))
+        xdotool("mousedown", str(button), "mousemove", str(cx + 20), str(cy + 10))
+        # A manager can hold the pointer's events back for a while (see assert_cube_changes):
+        # the one move is in the picture once the cube has changed.
+        return self.cube(run, self.shot_when(run, lambda shot: self.cube(run, shot) != before,
+                                             what + ": the drag while held changed nothing"))
+
+    def release_elsewhere(self, button):
+        xdotool("mousemove", str(self.ELSEWHERE[0]), str(self.ELSEWHERE[1]),
+                "mouseup", str(button))
+
+    def come_back(self, run, what):
+        """Brings the demo back to the foreground, and waits until it is wholly on the screen
+        (a manager's restore can report a place below the screen for a while) and draws there."""
+        xdotool("windowactivate", "--sync", self.window)
+
+        def back(w):
+            left, top, right, bottom = rect(w["frame"])
+            return (w["iconic"] == "0" and w["foreground"] == "1" and left >= 0 and top >= 0
+                    and right <= SCREEN[0] and bottom <= SCREEN[1])
+        self.assertIsNotNone(run.window_when(back),
+                             what + ": the demo did not come back to the foreground: %s"
+                             % run.refresh_window())
+        # The place the manager's restore ends at: the same frame read twice in a row.
+        places = []
+
+        def settled(w):
+            places.append(w["frame"])
+            return back(w) and places[-2:] == [w["frame"]] * 2
+        self.assertIsNotNone(run.window_when(settled),
+                             what + ": the demo's place did not settle: %s" % places[-5:])
+        self.shot_when(run, run.frame_shown, what + ": the demo came back with no frame")
+
+    def assert_the_drag_is_over(self, run, held, button, what):
+        """The cube is as the drag left it when it was cut (`held`), also after moves with no
+        button held; a drag with `button` then changes it."""
+        cx, cy = self.centre(run)
+        xdotool("mousemove", str(cx), str(cy))
+        before = self.cube(run, self.synced_here(run, what))
+        self.assertEqual(before, held, what + ": the moves while it was away, or the one back to "
+                         "the middle, changed the cube")
+        # Ending away from the start, so that no mode's motion could add up to nothing.
+        for step in range(1, 9):
+            xdotool("mousemove", str(cx + 9 * step), str(cy - 6 * step))
+        after = self.synced_here(run, what + ", then moves with no button")
+        self.assertEqual(self.cube(run, after), before,
+                         what + ": a move with no button held still changed the cube")
+        moved = self.synced(run.drag(button, (cx, cy), (cx + 60, cy + 30)),
+                            "the drag after " + what)
+        self.assert_cube_changes(run, before, moved,
+                                 "the drag with button %d after %s did not change the cube"
+                                 % (button, what))
+
+    def test_another_window_taking_the_activation_ends_a_drag(self):
+        run = self.start()
+        for button in (1, 2, 3):
+            what = "button %d held while another window took the activation" % button
+            held = self.press_and_hold(run, button, what)
+            self.activate_another_window()
+            self.assertIsNotNone(run.window_when(lambda w: w["foreground"] == "0"),
+                                 what + ": the demo stayed in the foreground")
+            self.release_elsewhere(button)
+            probe("close", THIEF_CLASS)
+            self.come_back(run, what)
+            self.assert_the_drag_is_over(run, held, button, what)
+        self.end_with_escape(run)
+
+    def test_a_minimise_ends_a_drag(self):
+        run = self.start()
+        for button in (1, 2, 3):
+            what = "button %d held while the demo was minimised" % button
+            held = self.press_and_hold(run, button, what)
+            xdotool("windowminimize", self.window)
+            self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
+                                 what + ": the manager did not minimise the demo")
+            self.release_elsewhere(button)
+            self.come_back(run, what)
+            self.assert_the_drag_is_over(run, held, button, what)
+        self.end_with_escape(run)
 
 
 if __name__ == "__main__":

@@ -226,6 +226,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         demoState.windowHeight = HIWORD(lParam);
         break;
     case WM_ACTIVATE:
+        handleMouseMessage(window, message, wParam, lParam);
         onActivate(window, wParam, lParam);
         break;
     case WM_SETTLED_DEACTIVATION:
