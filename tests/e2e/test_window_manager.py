@@ -63,6 +63,22 @@ def xdotool(*arguments):
                    timeout=60)
 
 
+def wine_major():
+    """The major version of the Wine that runs the demo, or None when it does not say."""
+    found = re.match(r"wine-(\d+)", x_output("wine", "--version"))
+    return int(found.group(1)) if found else None
+
+
+# NOTE: Wine 10 (10.0) ignores the manager's WM_TAKE_FOCUS when it comes, with the restore, while
+# the window's style still has WS_MINIMIZE (it arrives in the same batch of X events as the map,
+# before Wine applies the restore), and for a managed window it never asks X for the focus on its
+# own: the window it has just restored and made active holds no keyboard focus until the manager
+# offers the focus again, which it does when the user clicks it or activates it once more. Wine 8
+# takes the first offer. The program cannot ask for it: on the Win32 side its window is active
+# and focused already, and Wine 10's X driver has no way to ask the manager for the activation.
+FIRST_FOCUS_OFFER_IGNORED_FROM_WINE = 10
+
+
 def on_screen(frame):
     left, top, right, bottom = rect(frame)
     return right > 0 and bottom > 0 and left < SCREEN[0] and top < SCREEN[1]
@@ -209,6 +225,15 @@ class WindowManager(DemoTestCase):
         # ALT+ENTER follows the restore by milliseconds, as soon as the keys reach the window,
         # while the manager is still bringing it back.
         xdotool("windowactivate", self.window)
+        major = wine_major()
+        if major is not None and major >= FIRST_FOCUS_OFFER_IGNORED_FROM_WINE:
+            # Under this Wine the keys reach the restored window only from the second offer of
+            # the focus (see FIRST_FOCUS_OFFER_IGNORED_FROM_WINE): the restore is awaited, and a
+            # second activation, as a user's click into the window, follows it; ALT+ENTER then
+            # still comes as soon as the keys reach the window.
+            self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "0"),
+                                 "the manager's restore did not restore the demo")
+            xdotool("windowactivate", self.window)
         self.assertTrue(wait_for(lambda: x_output("xdotool", "getwindowfocus").strip()
                                  == self.window, interval=0.005),
                         "the restored demo did not get the keyboard focus")
