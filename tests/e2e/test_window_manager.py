@@ -5,6 +5,7 @@ in full screen, survives ALT+ENTER typed the moment it is restored, closes from 
 button, and ends with exit code 0 on ESC.
 """
 
+import functools
 import os
 import re
 import subprocess
@@ -63,6 +64,7 @@ def xdotool(*arguments):
                    timeout=60)
 
 
+@functools.lru_cache(maxsize=None)
 def wine_major():
     """The major version of the Wine that runs the demo, or None when it does not say."""
     found = re.match(r"wine-(\d+)", x_output("wine", "--version"))
@@ -77,6 +79,20 @@ def wine_major():
 # takes the first offer. The program cannot ask for it: on the Win32 side its window is active
 # and focused already, and Wine 10's X driver has no way to ask the manager for the activation.
 FIRST_FOCUS_OFFER_IGNORED_FROM_WINE = 10
+
+
+def restore(run, window, *options):
+    """Activates the demo's X window through the manager, as a click on its task bar entry does,
+    which restores it when it is minimised. Under a Wine that ignores the first offer of the focus
+    to a window it has not yet restored (see FIRST_FOCUS_OFFER_IGNORED_FROM_WINE) the restore is
+    awaited and a second activation, as the user's click into the window, follows it: the keys
+    typed next reach the window there too."""
+    xdotool("windowactivate", *options, window)
+    major = wine_major()
+    if major is not None and major >= FIRST_FOCUS_OFFER_IGNORED_FROM_WINE:
+        if run.window_when(lambda w: w["iconic"] == "0") is None:
+            raise AssertionError("the manager's activation did not restore the demo")
+        xdotool("windowactivate", *options, window)
 
 
 def on_screen(frame):
@@ -212,7 +228,7 @@ class WindowManager(DemoTestCase):
         self.assertEqual(wm_state(self.window), "Iconic")
         probe("close", THIEF_CLASS)
 
-        xdotool("windowactivate", "--sync", self.window)
+        restore(run, self.window, "--sync")
         self.full_screen(run, "restoring the minimised demo")
         self.assertEqual(wm_state(self.window), "Normal")
         self.end_with_escape(run)
@@ -224,16 +240,7 @@ class WindowManager(DemoTestCase):
                              "the manager did not minimise the demo")
         # ALT+ENTER follows the restore by milliseconds, as soon as the keys reach the window,
         # while the manager is still bringing it back.
-        xdotool("windowactivate", self.window)
-        major = wine_major()
-        if major is not None and major >= FIRST_FOCUS_OFFER_IGNORED_FROM_WINE:
-            # Under this Wine the keys reach the restored window only from the second offer of
-            # the focus (see FIRST_FOCUS_OFFER_IGNORED_FROM_WINE): the restore is awaited, and a
-            # second activation, as a user's click into the window, follows it; ALT+ENTER then
-            # still comes as soon as the keys reach the window.
-            self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "0"),
-                                 "the manager's restore did not restore the demo")
-            xdotool("windowactivate", self.window)
+        restore(run, self.window)
         self.assertTrue(wait_for(lambda: x_output("xdotool", "getwindowfocus").strip()
                                  == self.window, interval=0.005),
                         "the restored demo did not get the keyboard focus")
@@ -298,7 +305,7 @@ class WindowManager(DemoTestCase):
                              "screen: %s" % run.refresh_window())
         self.assertEqual(wm_state(self.window), "Iconic")
         native.kill()
-        xdotool("windowactivate", "--sync", self.window)
+        restore(run, self.window, "--sync")
         self.full_screen(run, "restoring the minimised demo")
         self.end_with_escape(run)
 
@@ -367,7 +374,7 @@ class DragsCutShort(DemoTestCase):
     def come_back(self, run, what):
         """Brings the demo back to the foreground, and waits until it is wholly on the screen
         (a manager's restore can report a place below the screen for a while) and draws there."""
-        xdotool("windowactivate", "--sync", self.window)
+        restore(run, self.window, "--sync")
 
         def back(w):
             left, top, right, bottom = rect(w["frame"])
