@@ -59,6 +59,11 @@ def viewable(window):
     return "IsViewable" in x_output("xwininfo", "-id", window)
 
 
+def hidden(window):
+    """Whether the manager marks an X window hidden (_NET_WM_STATE_HIDDEN: minimised)."""
+    return "_NET_WM_STATE_HIDDEN" in x_output("xprop", "-id", window, "_NET_WM_STATE")
+
+
 def xdotool(*arguments):
     subprocess.run(["xdotool"] + list(arguments), stdin=subprocess.DEVNULL, check=True,
                    timeout=60)
@@ -124,6 +129,14 @@ class WindowManager(DemoTestCase):
                         % (run.refresh_window(), run.log()))
         self.window = demo_x_window()
         self.assertIsNotNone(self.window, "no X window named Vantorel Demo")
+        if os.environ["VANTOREL_WINDOW_MANAGER"] == "mutter":
+            # NOTE: mutter composites the screen, and on the virtual display it does not repaint
+            # a window that comes back from full screen: the screen keeps a frame as large as the
+            # screen, with the full-screen picture in it, long after the window (framed, mapped,
+            # Normal, at its place) has drawn new frames. What the program drew is in its own X
+            # window, so under mutter the pictures are read from there; the state checks say
+            # where the window is, and openbox and metacity check the screen itself.
+            run.picture_window = self.window
         self.windowed_style = run.window["style"]
         self.windowed_frame = run.window["frame"]
         return run
@@ -167,6 +180,18 @@ class WindowManager(DemoTestCase):
                        what + ": no full-screen frame on the screen")
         return full
 
+    def assert_back_at(self, run, frame, what):
+        """The window has left full screen for the windowed place `frame`, shown: Win32's
+        rectangle and X's mapping and states agree, and a new frame is in its client area."""
+        back = run.window_when(lambda w: w["frame"] == frame and w["iconic"] == "0")
+        self.assertIsNotNone(back, "%s is not at the windowed place %s: %s"
+                             % (what, frame, run.refresh_window()))
+        self.assertTrue(viewable(self.window), what + ": the demo's X window is not mapped")
+        self.assertEqual(wm_state(self.window), "Normal", what)
+        self.assertFalse(hidden(self.window), what + ": the manager hides the window")
+        self.shot_when(run, run.frame_shown, what + " shows no frame")
+        return back
+
     def end_with_escape(self, run):
         run.key("Escape")
         self.assertEqual(run.wait_exit(60), 0)
@@ -182,7 +207,7 @@ class WindowManager(DemoTestCase):
         # Each key changes the picture, and typed round its cycle brings it back.
         for key, cycle in (("space", 3), ("BackSpace", 3), ("Return", 2), ("h", 2), ("t", 2),
                            ("v", 2)):
-            start = self.below_frame_rate(run, Screenshot())
+            start = self.below_frame_rate(run, run.screenshot())
             run.key(key)
             self.shot_when(run, lambda shot: self.below_frame_rate(run, shot) != start,
                            "%s changed nothing" % key)
@@ -192,7 +217,7 @@ class WindowManager(DemoTestCase):
 
         centre = ((left + right) // 2, (top + bottom) // 2)
         for button in (1, 2, 3):
-            before = self.cube(run, Screenshot())
+            before = self.cube(run, run.screenshot())
             after = self.synced(run.drag(button, centre, (centre[0] + 60, centre[1] + 30)),
                                 "the drag with button %d" % button)
             self.assert_cube_changes(run, before, after,
@@ -253,12 +278,7 @@ class WindowManager(DemoTestCase):
                              % run.refresh_window())
         self.assertEqual(back["style"], self.windowed_style)  # framed and visible, not minimised
         # Back where it was before the minimise, not only somewhere on the screen.
-        self.assertIsNotNone(run.window_when(lambda w: w["frame"] == self.windowed_frame),
-                             "ALT+ENTER again did not give the window back at its place %s: %s"
-                             % (self.windowed_frame, run.refresh_window()))
-        self.assertTrue(viewable(self.window), "the demo's X window is not mapped")
-        self.assertEqual(wm_state(self.window), "Normal")
-        self.shot_when(run, run.frame_shown, "the window given back shows no frame")
+        self.assert_back_at(run, self.windowed_frame, "ALT+ENTER again")
         self.end_with_escape(run)
 
     def test_five_round_trips_to_full_screen_in_a_row(self):
@@ -274,13 +294,9 @@ class WindowManager(DemoTestCase):
                              "entry %d: minimised once settled" % trip)
             self.assertEqual(wm_state(self.window), "Normal")
             run.key("alt+Return")
-            back = run.window_when(lambda w: w["frame"] == windowed["frame"]
-                                   and w["iconic"] == "0")
-            self.assertIsNotNone(back, "return %d from full screen is not at the windowed "
-                                 "place: %s" % (trip, run.refresh_window()))
+            back = self.assert_back_at(run, windowed["frame"], "return %d" % trip)
             for key in ("client", "style", "exstyle", "topmost"):
                 self.assertEqual(back[key], windowed[key], "return %d: %s" % (trip, key))
-            self.shot_when(run, run.frame_shown, "return %d shows no frame" % trip)
         self.end_with_escape(run)
 
     def test_a_native_x_window_taking_the_activation_in_full_screen_minimises_it(self):
