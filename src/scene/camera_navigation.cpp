@@ -36,7 +36,23 @@ bool CameraNavigator::buttonUp(unsigned keyState) {
     return false;
 }
 
-void CameraNavigator::mouseMove(ScreenPoint cursor, DemoState& state) {
+void CameraNavigator::endDrag() {
+    buttonsDown_ = 0;
+    dragMode_ = DragMode::None;
+}
+
+bool CameraNavigator::mouseMove(ScreenPoint cursor, unsigned keyState, DemoState& state) {
+    constexpr unsigned DRAG_BUTTONS =
+        KEY_STATE_LEFT_BUTTON | KEY_STATE_MIDDLE_BUTTON | KEY_STATE_RIGHT_BUTTON;
+    if ((keyState & DRAG_BUTTONS) == 0) {
+        // Every button is up, so any drag still counted lost its button-ups to another window;
+        // left running, it would move the camera with no button held.
+        const bool ended = buttonsDown_ > 0;
+        endDrag();
+        lastCursor_ = cursor;
+        return ended;
+    }
+
     const std::int32_t dx = cursor.x - lastCursor_.x;
     const std::int32_t dy = cursor.y - lastCursor_.y;
 
@@ -82,4 +98,5 @@ void CameraNavigator::mouseMove(ScreenPoint cursor, DemoState& state) {
     }
     // Motion beyond a limit is dropped, so reversing direction moves away from the limit at once.
     lastCursor_ = cursor;
+    return false;
 }

@@ -43,8 +43,15 @@ public:
     // button is up and the caller must release the capture.
     bool buttonUp(unsigned keyState);
 
-    // The cursor moved to `cursor`: applies the current mode's step to `state`.
-    void mouseMove(ScreenPoint cursor, DemoState& state);
+    // The cursor moved to `cursor` with `keyState` the buttons held: applies the current mode's
+    // step to `state`. A move that holds none of the three buttons moves nothing and ends a drag
+    // whose button-ups went elsewhere; it returns true when it ended one and the caller must
+    // release the capture.
+    bool mouseMove(ScreenPoint cursor, unsigned keyState, DemoState& state);
+
+    // The drag ends without its button-ups, which another window may get: the window lost the
+    // capture or the activation. The next press starts afresh.
+    void endDrag();
 
     DragMode dragMode() const { return dragMode_; }
     std::int32_t buttonsDown() const { return buttonsDown_; }

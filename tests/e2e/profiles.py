@@ -69,13 +69,23 @@ FROZE_ABOVE_1X = (re.compile(r"llvmpipe\b.*"), (21, 3, 0, PRE_RELEASE), (25, 0, 
 MESA_RELEASE = re.compile(r".*\bMesa (\d+)\.(\d+)(?:\.(\d+))?(?![.\d])(.*)")
 PRE_RELEASE_MARKERS = ("-devel", "-rc", "~devel", "~rc")
 
+# The GLSL versions whose shaders link under MESA_GLSL_VERSION_OVERRIDE=110, by what was found:
+# Mesa 22.3.6 links 1.10 only, so there the program's shaders linking proves they keep to 1.10;
+# Mesa 25.0.7 takes the override for the version it reports but still links 1.20 and 1.30, so
+# there it proves nothing about 1.10 and the row says so. From 25.0 on, a driver that refuses
+# above 1.10 again is welcome; 1.10 itself must always link.
+GLSL_110_CAP = "1.10 enforced before Mesa 25.0"
+GLSL_CAP_ENFORCED = re.compile(r"110")
+GLSL_CAP_UNENFORCED = re.compile(r"110(,120)?(,130)?")
+CAP_UNENFORCED_FROM = (25, 0, 0, PRE_RELEASE)
+
 PROFILES = {row.name: row for row in (
     Profile("llvmpipe", {}, None,
             {"renderer": r"llvmpipe.*"},
             OFFERED, LLVMPIPE_ANISOTROPY, None, PIXEL_FORMAT_COMPOSITED, CLEARTYPE_QUALITY),
     Profile("gl20-glsl110",
             {"MESA_GL_VERSION_OVERRIDE": "2.0", "MESA_GLSL_VERSION_OVERRIDE": "110"}, None,
-            {"version": r"2\.0 .*", "glsl": "110", "renderer": r"llvmpipe.*"},
+            {"version": r"2\.0 .*", "glsl": GLSL_110_CAP, "renderer": r"llvmpipe.*"},
             OFFERED, LLVMPIPE_ANISOTROPY, None, PIXEL_FORMAT_COMPOSITED, CLEARTYPE_QUALITY),
     Profile("no-anisotropy",
             {"MESA_EXTENSION_OVERRIDE": "-GL_EXT_texture_filter_anisotropic"}, None,
@@ -123,15 +133,44 @@ def expected(value, offered):
     return offered if value == OFFERED else value
 
 
+def mesa_release(facts):
+    """The Mesa release in win-probe's version fact as (major, minor, patch, build), or None."""
+    release = MESA_RELEASE.fullmatch(facts.get("version", ""))
+    if not release:
+        return None
+    major, minor, patch, rest = release.groups()
+    build = PRE_RELEASE if rest.startswith(PRE_RELEASE_MARKERS) else RELEASE
+    return (int(major), int(minor), int(patch or 0), build)
+
+
 def froze_above_1x(facts):
     """Whether win-probe's facts are those of a driver that froze above 1x."""
     renderer, first, end = FROZE_ABOVE_1X
-    release = MESA_RELEASE.fullmatch(facts.get("version", ""))
+    release = mesa_release(facts)
     if not renderer.fullmatch(facts.get("renderer", "")) or not release:
         return False
-    major, minor, patch, rest = release.groups()
-    build = PRE_RELEASE if rest.startswith(PRE_RELEASE_MARKERS) else RELEASE
-    return first <= (int(major), int(minor), int(patch or 0), build) < end
+    return first <= release < end
+
+
+def driver_pattern(value, facts):
+    """The regular expression a driver fact must match in full: the row's own, or for
+    GLSL_110_CAP the one of the Mesa release the probe read (an unknown driver must enforce)."""
+    if value != GLSL_110_CAP:
+        return re.compile(value)
+    release = mesa_release(facts)
+    if release is not None and release >= CAP_UNENFORCED_FROM:
+        return GLSL_CAP_UNENFORCED
+    return GLSL_CAP_ENFORCED
+
+
+def unproven_glsl_cap(row, facts):
+    """What a row with GLSL_110_CAP says when its driver links shaders above 1.10 (None when it
+    does not, or the row has no such cap)."""
+    if row.driver.get("glsl") != GLSL_110_CAP or facts.get("glsl") == "110":
+        return None
+    return ("%s: this driver (%s) links GLSL %s under MESA_GLSL_VERSION_OVERRIDE=110, so the "
+            "program's shaders linking here does not prove they keep to GLSL 1.10"
+            % (row.name, facts.get("version"), facts.get("glsl")))
 
 
 def expected_anisotropy(value, facts):

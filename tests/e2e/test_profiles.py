@@ -13,8 +13,8 @@ row is skipped, saying why, and CTest reports the row as skipped.
 """
 
 import os
-import re
 import subprocess
+import sys
 import unittest
 
 from test_grazing_view import HEADING, GrazingViewSteps, state_field
@@ -23,8 +23,9 @@ from demo_driver import CLEAR_COLOUR, OVERLAY_FONT_FACE, Screenshot, near, probe
 from demo_harness import (DemoTestCase, driver_facts, overlay_lf_height, require_own_prefix,
                           set_registry_value)
 from overlay_reader import GlyphTable, StatusReader
-from profiles import (PIXEL_FORMAT_WINDOW_OPENGL, PROFILES, expected, expected_anisotropy,
-                      multisample_found, offered_multisample)
+from profiles import (PIXEL_FORMAT_WINDOW_OPENGL, PROFILES, driver_pattern, expected,
+                      expected_anisotropy, multisample_found, offered_multisample,
+                      unproven_glsl_cap)
 from wine_trace import TRACE_CHANNELS, TraceFacts
 
 # The overlay font's request at the prefix's 96 dpi.
@@ -95,10 +96,14 @@ class Profile(GrazingViewSteps, DemoTestCase):
     def test_driver_is_the_profile(self):
         if SMOKE:
             self.skipTest("smoke checks only")
-        for fact, pattern in ROW.driver.items():
-            self.assertIsNotNone(re.fullmatch(pattern, self.facts.get(fact, "")),
+        for fact, value in ROW.driver.items():
+            pattern = driver_pattern(value, self.facts)
+            self.assertIsNotNone(pattern.fullmatch(self.facts.get(fact, "")),
                                  "%s: %r does not match %r; the driver offers %s" % (
-                                     fact, self.facts.get(fact), pattern, self.facts))
+                                     fact, self.facts.get(fact), pattern.pattern, self.facts))
+        unproven = unproven_glsl_cap(ROW, self.facts)
+        if unproven:
+            print("NOTE: " + unproven, file=sys.stderr)
 
     def test_window_status_lights_pipelines_and_exit(self):
         run = self.launch(environment=self.environment)

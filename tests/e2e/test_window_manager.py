@@ -5,17 +5,18 @@ in full screen, survives ALT+ENTER typed the moment it is restored, closes from 
 button, and ends with exit code 0 on ESC.
 """
 
+import functools
 import os
 import re
 import subprocess
 import unittest
 
-from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, Screenshot, near, probe,
-                         rect, wait_for)
+from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, Screenshot, help_shown,
+                         near, probe, rect, wait_for)
 from demo_harness import THIEF_CLASS, DemoTestCase
 
 # What each manager calls itself on the root window.
-MANAGER_NAMES = {"openbox": "Openbox", "metacity": "Metacity"}
+MANAGER_NAMES = {"openbox": "Openbox", "metacity": "Metacity", "mutter": "Mutter"}
 FULL_FRAME = "0,0,%d,%d" % SCREEN
 
 
@@ -58,9 +59,45 @@ def viewable(window):
     return "IsViewable" in x_output("xwininfo", "-id", window)
 
 
+def hidden(window):
+    """Whether the manager marks an X window hidden (_NET_WM_STATE_HIDDEN: minimised)."""
+    return "_NET_WM_STATE_HIDDEN" in x_output("xprop", "-id", window, "_NET_WM_STATE")
+
+
 def xdotool(*arguments):
     subprocess.run(["xdotool"] + list(arguments), stdin=subprocess.DEVNULL, check=True,
                    timeout=60)
+
+
+@functools.lru_cache(maxsize=None)
+def wine_major():
+    """The major version of the Wine that runs the demo, or None when it does not say."""
+    found = re.match(r"wine-(\d+)", x_output("wine", "--version"))
+    return int(found.group(1)) if found else None
+
+
+# NOTE: Wine 10 (10.0) ignores the manager's WM_TAKE_FOCUS when it comes, with the restore, while
+# the window's style still has WS_MINIMIZE (it arrives in the same batch of X events as the map,
+# before Wine applies the restore), and for a managed window it never asks X for the focus on its
+# own: the window it has just restored and made active holds no keyboard focus until the manager
+# offers the focus again, which it does when the user clicks it or activates it once more. Wine 8
+# takes the first offer. The program cannot ask for it: on the Win32 side its window is active
+# and focused already, and Wine 10's X driver has no way to ask the manager for the activation.
+FIRST_FOCUS_OFFER_IGNORED_FROM_WINE = 10
+
+
+def restore(run, window, *options):
+    """Activates the demo's X window through the manager, as a click on its task bar entry does,
+    which restores it when it is minimised. Under a Wine that ignores the first offer of the focus
+    to a window it has not yet restored (see FIRST_FOCUS_OFFER_IGNORED_FROM_WINE) the restore is
+    awaited and a second activation, as the user's click into the window, follows it: the keys
+    typed next reach the window there too."""
+    xdotool("windowactivate", *options, window)
+    major = wine_major()
+    if major is not None and major >= FIRST_FOCUS_OFFER_IGNORED_FROM_WINE:
+        if run.window_when(lambda w: w["iconic"] == "0") is None:
+            raise AssertionError("the manager's activation did not restore the demo")
+        xdotool("windowactivate", *options, window)
 
 
 def on_screen(frame):
@@ -74,7 +111,8 @@ class WindowManager(DemoTestCase):
         super().setUp()
         manager = os.environ.get("VANTOREL_WINDOW_MANAGER", "none")
         self.assertIn(manager, MANAGER_NAMES, "runs only under a window manager that "
-                      "tools/test-session starts: --window-manager openbox or metacity")
+                      "tools/test-session starts: --window-manager openbox, metacity or "
+                      "mutter")
         self.assertEqual(running_manager(), MANAGER_NAMES[manager])
 
     def start(self):
@@ -91,7 +129,16 @@ class WindowManager(DemoTestCase):
                         % (run.refresh_window(), run.log()))
         self.window = demo_x_window()
         self.assertIsNotNone(self.window, "no X window named Vantorel Demo")
+        if os.environ["VANTOREL_WINDOW_MANAGER"] == "mutter":
+            # NOTE: mutter composites the screen, and on the virtual display it does not repaint
+            # a window that comes back from full screen: the screen keeps a frame as large as the
+            # screen, with the full-screen picture in it, long after the window (framed, mapped,
+            # Normal, at its place) has drawn new frames. What the program drew is in its own X
+            # window, so under mutter the pictures are read from there; the state checks say
+            # where the window is, and openbox and metacity check the screen itself.
+            run.picture_window = self.window
         self.windowed_style = run.window["style"]
+        self.windowed_frame = run.window["frame"]
         return run
 
     def below_frame_rate(self, run, shot):
@@ -133,6 +180,18 @@ class WindowManager(DemoTestCase):
                        what + ": no full-screen frame on the screen")
         return full
 
+    def assert_back_at(self, run, frame, what):
+        """The window has left full screen for the windowed place `frame`, shown: Win32's
+        rectangle and X's mapping and states agree, and a new frame is in its client area."""
+        back = run.window_when(lambda w: w["frame"] == frame and w["iconic"] == "0")
+        self.assertIsNotNone(back, "%s is not at the windowed place %s: %s"
+                             % (what, frame, run.refresh_window()))
+        self.assertTrue(viewable(self.window), what + ": the demo's X window is not mapped")
+        self.assertEqual(wm_state(self.window), "Normal", what)
+        self.assertFalse(hidden(self.window), what + ": the manager hides the window")
+        self.shot_when(run, run.frame_shown, what + " shows no frame")
+        return back
+
     def end_with_escape(self, run):
         run.key("Escape")
         self.assertEqual(run.wait_exit(60), 0)
@@ -148,7 +207,7 @@ class WindowManager(DemoTestCase):
         # Each key changes the picture, and typed round its cycle brings it back.
         for key, cycle in (("space", 3), ("BackSpace", 3), ("Return", 2), ("h", 2), ("t", 2),
                            ("v", 2)):
-            start = self.below_frame_rate(run, Screenshot())
+            start = self.below_frame_rate(run, run.screenshot())
             run.key(key)
             self.shot_when(run, lambda shot: self.below_frame_rate(run, shot) != start,
                            "%s changed nothing" % key)
@@ -158,7 +217,7 @@ class WindowManager(DemoTestCase):
 
         centre = ((left + right) // 2, (top + bottom) // 2)
         for button in (1, 2, 3):
-            before = self.cube(run, Screenshot())
+            before = self.cube(run, run.screenshot())
             after = self.synced(run.drag(button, centre, (centre[0] + 60, centre[1] + 30)),
                                 "the drag with button %d" % button)
             self.assert_cube_changes(run, before, after,
@@ -194,7 +253,7 @@ class WindowManager(DemoTestCase):
         self.assertEqual(wm_state(self.window), "Iconic")
         probe("close", THIEF_CLASS)
 
-        xdotool("windowactivate", "--sync", self.window)
+        restore(run, self.window, "--sync")
         self.full_screen(run, "restoring the minimised demo")
         self.assertEqual(wm_state(self.window), "Normal")
         self.end_with_escape(run)
@@ -206,7 +265,7 @@ class WindowManager(DemoTestCase):
                              "the manager did not minimise the demo")
         # ALT+ENTER follows the restore by milliseconds, as soon as the keys reach the window,
         # while the manager is still bringing it back.
-        xdotool("windowactivate", self.window)
+        restore(run, self.window)
         self.assertTrue(wait_for(lambda: x_output("xdotool", "getwindowfocus").strip()
                                  == self.window, interval=0.005),
                         "the restored demo did not get the keyboard focus")
@@ -218,9 +277,52 @@ class WindowManager(DemoTestCase):
         self.assertIsNotNone(back, "ALT+ENTER again gave no window on the screen: %s"
                              % run.refresh_window())
         self.assertEqual(back["style"], self.windowed_style)  # framed and visible, not minimised
-        self.assertTrue(viewable(self.window), "the demo's X window is not mapped")
-        self.assertEqual(wm_state(self.window), "Normal")
-        self.shot_when(run, run.frame_shown, "the window given back shows no frame")
+        # Back where it was before the minimise, not only somewhere on the screen.
+        self.assert_back_at(run, self.windowed_frame, "ALT+ENTER again")
+        self.end_with_escape(run)
+
+    def test_five_round_trips_to_full_screen_in_a_row(self):
+        """Under mutter the second entry lost the activation to Wine's desktop window for a
+        moment, and the window minimised; one round trip never showed it."""
+        run = self.start()
+        windowed = dict(run.window)
+        for trip in range(1, 6):
+            run.key("alt+Return")
+            self.full_screen(run, "entry %d into full screen" % trip)
+            self.synced(run.sync(), "entry %d into full screen" % trip)
+            self.assertEqual(run.refresh_window()["iconic"], "0",
+                             "entry %d: minimised once settled" % trip)
+            self.assertEqual(wm_state(self.window), "Normal")
+            run.key("alt+Return")
+            back = self.assert_back_at(run, windowed["frame"], "return %d" % trip)
+            for key in ("client", "style", "exstyle", "topmost"):
+                self.assertEqual(back[key], windowed[key], "return %d: %s" % (trip, key))
+        self.end_with_escape(run)
+
+    def test_a_native_x_window_taking_the_activation_in_full_screen_minimises_it(self):
+        """A program outside Wine leaves Wine's desktop window, or no window, in the foreground:
+        once that has settled the demo gives way, as it does to another Wine window."""
+        run = self.start()
+        run.key("alt+Return")
+        self.full_screen(run, "ALT+ENTER")
+        self.synced(run.sync(), "ALT+ENTER")
+        native = subprocess.Popen(["xmessage", "-geometry", "300x100+40+40", "native window"],
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        self.addCleanup(native.wait, 60)
+        self.addCleanup(native.kill)
+        found = []
+        self.assertTrue(wait_for(lambda: found.extend(
+            x_output("xdotool", "search", "--onlyvisible", "--classname", "xmessage").split())
+            or found), "the native window did not show")
+        xdotool("windowactivate", found[-1])
+        self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
+                             "a native window took the activation; the demo stayed in full "
+                             "screen: %s" % run.refresh_window())
+        self.assertEqual(wm_state(self.window), "Iconic")
+        native.kill()
+        restore(run, self.window, "--sync")
+        self.full_screen(run, "restoring the minimised demo")
         self.end_with_escape(run)
 
     def test_the_managers_close_button_ends_the_process_with_zero(self):
@@ -232,6 +334,127 @@ class WindowManager(DemoTestCase):
                 str(client_top - top // 2), "click", "1")
         self.assertEqual(run.wait_exit(60), 0, "the close button did not end the demo")
         self.assertCleanLog(run)
+
+
+class DragsCutShort(DemoTestCase):
+    """A button held on the demo while another window takes the activation, or while the demo is
+    minimised, and released elsewhere: the demo never sees that release. Once it is back, moves
+    with no button held change nothing, and the next drag with the button works."""
+
+    start = WindowManager.start
+    cube = WindowManager.cube
+    assert_cube_changes = WindowManager.assert_cube_changes
+    end_with_escape = WindowManager.end_with_escape
+
+    # Where the button is released: over the other window's place at the screen's top left,
+    # outside the demo's window, which the manager centres.
+    ELSEWHERE = (60, 40)
+
+    def setUp(self):
+        super().setUp()
+        manager = os.environ.get("VANTOREL_WINDOW_MANAGER", "none")
+        self.assertIn(manager, MANAGER_NAMES, "runs only under a window manager that "
+                      "tools/test-session starts")
+        self.assertEqual(running_manager(), MANAGER_NAMES[manager])
+
+    def centre(self, run):
+        left, top, right, bottom = run.client()
+        return (left + right) // 2, (top + bottom) // 2
+
+    def synced_here(self, run, what):
+        """A screenshot of a frame drawn after all input so far, as DemoRun.sync gives, with H
+        typed to the window that has the keyboard focus, so that the pointer stays where it is."""
+        client = run.client()
+        xdotool("key", "h")
+        self.shot_when(run, lambda shot: help_shown(shot, client), what + ": H showed no help")
+        xdotool("key", "h")
+        return self.shot_when(run, lambda shot: not help_shown(shot, client)
+                              and run.frame_shown(shot), what + ": H again kept the help")
+
+    def press_and_hold(self, run, button, what):
+        """Presses `button` in the middle and drags a little, holding it; returns the cube once
+        that drag shows."""
+        cx, cy = self.centre(run)
+        xdotool("mousemove", str(cx), str(cy))
+        before = self.cube(run, self.synced_here(run, what))
+        xdotool("mousedown", str(button), "mousemove", str(cx + 20), str(cy + 10))
+        # A manager can hold the pointer's events back for a while (see assert_cube_changes):
+        # the one move is in the picture once the cube has changed.
+        return self.cube(run, self.shot_when(run, lambda shot: self.cube(run, shot) != before,
+                                             what + ": the drag while held changed nothing"))
+
+    def release_elsewhere(self, button):
+        xdotool("mousemove", str(self.ELSEWHERE[0]), str(self.ELSEWHERE[1]),
+                "mouseup", str(button))
+
+    def come_back(self, run, what):
+        """Brings the demo back to the foreground, and waits until it is wholly on the screen
+        (a manager's restore can report a place below the screen for a while) and draws there."""
+        restore(run, self.window, "--sync")
+
+        def back(w):
+            left, top, right, bottom = rect(w["frame"])
+            return (w["iconic"] == "0" and w["foreground"] == "1" and left >= 0 and top >= 0
+                    and right <= SCREEN[0] and bottom <= SCREEN[1])
+        self.assertIsNotNone(run.window_when(back),
+                             what + ": the demo did not come back to the foreground: %s"
+                             % run.refresh_window())
+        # The place the manager's restore ends at: the same frame read twice in a row.
+        places = []
+
+        def settled(w):
+            places.append(w["frame"])
+            return back(w) and places[-2:] == [w["frame"]] * 2
+        self.assertIsNotNone(run.window_when(settled),
+                             what + ": the demo's place did not settle: %s" % places[-5:])
+        self.shot_when(run, run.frame_shown, what + ": the demo came back with no frame")
+
+    def assert_the_drag_is_over(self, run, held, button, what):
+        """The cube is as the drag left it when it was cut (`held`), also after moves with no
+        button held; a drag with `button` then changes it."""
+        cx, cy = self.centre(run)
+        xdotool("mousemove", str(cx), str(cy))
+        before = self.cube(run, self.synced_here(run, what))
+        self.assertEqual(before, held, what + ": the moves while it was away, or the one back to "
+                         "the middle, changed the cube")
+        # Ending away from the start, so that no mode's motion could add up to nothing.
+        for step in range(1, 9):
+            xdotool("mousemove", str(cx + 9 * step), str(cy - 6 * step))
+        after = self.synced_here(run, what + ", then moves with no button")
+        self.assertEqual(self.cube(run, after), before,
+                         what + ": a move with no button held still changed the cube")
+        moved = self.synced(run.drag(button, (cx, cy), (cx + 60, cy + 30)),
+                            "the drag after " + what)
+        self.assert_cube_changes(run, before, moved,
+                                 "the drag with button %d after %s did not change the cube"
+                                 % (button, what))
+
+    def test_another_window_taking_the_activation_ends_a_drag(self):
+        run = self.start()
+        for button in (1, 2, 3):
+            what = "button %d held while another window took the activation" % button
+            held = self.press_and_hold(run, button, what)
+            self.activate_another_window()
+            self.assertIsNotNone(run.window_when(lambda w: w["foreground"] == "0"),
+                                 what + ": the demo stayed in the foreground")
+            self.release_elsewhere(button)
+            probe("close", THIEF_CLASS)
+            self.come_back(run, what)
+            self.assert_the_drag_is_over(run, held, button, what)
+        self.end_with_escape(run)
+
+    def test_a_minimise_ends_a_drag(self):
+        run = self.start()
+        for button in (1, 2, 3):
+            what = "button %d held while the demo was minimised" % button
+            held = self.press_and_hold(run, button, what)
+            xdotool("windowminimize", self.window)
+            self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
+                                 what + ": the manager did not minimise the demo")
+            self.release_elsewhere(button)
+            self.come_back(run, what)
+            self.assert_the_drag_is_over(run, held, button, what)
+        self.end_with_escape(run)
 
 
 if __name__ == "__main__":

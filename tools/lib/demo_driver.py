@@ -116,31 +116,62 @@ def rect(text):
     return tuple(int(v) for v in text.split(","))
 
 
-class Screenshot:
-    """The whole virtual screen, read with ImageMagick's import as a binary PPM."""
+def read_ppm(data):
+    """Width, height and the RGB bytes of a binary PPM."""
+    fields = []
+    position = 0
+    while len(fields) < 4:
+        while data[position:position + 1].isspace():
+            position += 1
+        if data[position:position + 1] == b"#":
+            position = data.index(b"\n", position) + 1
+            continue
+        end = position
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[position:end])
+        position = end
+    position += 1
+    assert fields[0] == b"P6" and fields[3] == b"255", fields
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[position:position + width * height * 3]
 
-    def __init__(self):
-        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                              check=True, timeout=60).stdout
-        fields = []
-        position = 0
-        while len(fields) < 4:
-            while data[position:position + 1].isspace():
-                position += 1
-            if data[position:position + 1] == b"#":
-                position = data.index(b"\n", position) + 1
-                continue
-            end = position
-            while not data[end:end + 1].isspace():
-                end += 1
-            fields.append(data[position:end])
-            position = end
-        position += 1
-        assert fields[0] == b"P6" and fields[3] == b"255", fields
-        self.width = int(fields[1])
-        self.height = int(fields[2])
-        self.pixels = data[position:position + self.width * self.height * 3]
+
+def x_image(window):
+    """An X window's contents, read with ImageMagick's import, as read_ppm gives them."""
+    return read_ppm(subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                   check=True, timeout=60).stdout)
+
+
+class Screenshot:
+    """The whole virtual screen, read with ImageMagick's import as a binary PPM.
+
+    With `window` (an X window's id), the screen as that window alone paints it: its own
+    contents put at its place on the screen, black around them. That is what the program drew,
+    whatever a compositing manager then shows of it. Raises CalledProcessError while the window
+    cannot be read (not mapped)."""
+
+    def __init__(self, window=None):
+        if window is None:
+            self.width, self.height, self.pixels = x_image("root")
+            return
+        geometry = subprocess.run(["xwininfo", "-id", window], stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, check=True, timeout=60)
+        place = dict(re.findall(r"Absolute upper-left ([XY]):\s+(-?\d+)",
+                                geometry.stdout.decode()))
+        left, top = int(place["X"]), int(place["Y"])
+        width, height, pixels = x_image(window)
+        self.width, self.height = SCREEN
+        screen = bytearray(self.width * self.height * 3)
+        for y in range(max(0, -top), min(height, self.height - top)):
+            x0, x1 = max(0, -left), min(width, self.width - left)
+            if x1 <= x0:
+                break
+            start = ((top + y) * self.width + left + x0) * 3
+            screen[start:start + (x1 - x0) * 3] = pixels[(y * width + x0) * 3:
+                                                         (y * width + x1) * 3]
+        self.pixels = bytes(screen)
 
     def pixel(self, x, y):
         offset = (y * self.width + x) * 3
@@ -204,6 +235,8 @@ class DemoRun:
         self.output = None
         self.window = None
         self.probe_failure = ""
+        # An X window whose own contents stand for the screen in screenshot_when and sync.
+        self.picture_window = None
 
     def start(self):
         self.output = open(os.path.join(self.directory, "output.txt"), "wb")
@@ -232,9 +265,16 @@ class DemoRun:
     def screenshot_when(self, condition, seconds=WAIT_SECONDS):
         """The first screenshot for which condition(screenshot) holds; None if none does in time."""
         def attempt():
-            shot = Screenshot()
+            try:
+                shot = self.screenshot()
+            except subprocess.CalledProcessError:
+                return None  # the window read in its place is not mapped now
             return shot if condition(shot) else None
         return wait_for(attempt, seconds, SCREENSHOT_POLL_SECONDS)
+
+    def screenshot(self):
+        """The screen, or with `picture_window` set the screen as that X window paints it."""
+        return Screenshot(self.picture_window)
 
     def frame_shown(self, shot):
         """Whether the client area holds a frame of the demo: the clear colour in the corners

@@ -231,6 +231,9 @@ int printDpi(const char* className) {
     std::printf("found=1\n");
     std::printf("logpixelsy=%d\n", GetDeviceCaps(screen, LOGPIXELSY));
     std::printf("awareness=%d\n", contextAwareness(windowContext(window)));
+    // The screen as a program of the same awareness as the demo sees it, to set beside the
+    // display's own pixels.
+    std::printf("screen=%d,%d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     ReleaseDC(nullptr, screen);
     return 0;
 }

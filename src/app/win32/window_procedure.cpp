@@ -21,11 +21,20 @@ constexpr UINT APPLY_FRAME = SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOMOVE | SW
 // Posted to the window by a deactivation in full screen that names no window being activated:
 // handled once the activation change has settled.
 constexpr UINT WM_SETTLED_DEACTIVATION = WM_APP + 1;
-// While no window is in the foreground yet, the deactivation is looked at again on this timer,
-// every tenth of a second for up to five seconds.
+// While no other window has the activation, the deactivation is looked at again on this timer,
+// every tenth of a second; after ten more looks, a second in all, it has settled.
+// NOTE: a window manager that takes the X focus for its own remapping of the window gives it
+// back within a few hundredths of a second: in some 70 full-screen switches under openbox,
+// metacity and mutter, idle and beside fifteen busy loops on fifteen processors, the longest gap
+// between the deactivation and the activation coming back was 0.06 s (mutter; metacity 0.03 s;
+// openbox takes none). A second is many times that, and short enough that a topmost window
+// that lost the user's attention for good (a program outside Wine, a secure desktop on Windows)
+// does not cover it for long. The looks are counted on a timer, whose messages come only once
+// the queue is empty, so a busy program handles an activation that came back before it counts
+// another look.
 constexpr UINT_PTR DEACTIVATION_TIMER = 1;
 constexpr UINT DEACTIVATION_CHECK_MS = 100;
-constexpr int DEACTIVATION_CHECKS = 50;
+constexpr int DEACTIVATION_CHECKS = 10;
 
 int deactivationChecksLeft = 0;
 
@@ -93,30 +102,47 @@ void onActivate(HWND window, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-// A deactivation that named no window, looked at once the activation has settled: the window
-// gives way only when another window is the foreground one. True when that is decided: the
-// window gave way, or it is no longer a full-screen window that lost the activation.
-bool judgeDeactivation(HWND window) {
+// Whether the window in the foreground is one that took the activation: a window, not this one,
+// and not the desktop window.
+// NOTE: Windows means by the activation going to another window that another top-level window
+// becomes the foreground one; the desktop window is never such a window. Wine makes its desktop
+// window (explorer's, the one GetDesktopWindow returns) the foreground one whenever the X focus
+// leaves Wine's windows: when a program outside Wine takes it, and when the window manager takes
+// it for a moment while it remaps the window for its new style (mutter does on the second entry
+// into full screen, and gives it back a tenth of a second later). So the desktop window in the
+// foreground says as little as no window at all: the activation may yet come back.
+bool tookTheActivation(HWND foreground, HWND window) {
+    return foreground != nullptr && foreground != window && foreground != GetDesktopWindow();
+}
+
+// A deactivation that named no window, looked at once the activation change has come through:
+// the window gives way when another window took the activation, or, once the deactivation has
+// `settled`, when the activation has not come back. True when that is decided: the window gave
+// way, or it is no longer a full-screen window that lost the activation, or it is in the
+// foreground when settled.
+bool judgeDeactivation(HWND window, bool settled) {
     if (!demoState.isFullscreen || demoState.isActive || IsIconic(window)) {
         return true;
     }
     const HWND foreground = GetForegroundWindow();
-    if (foreground != nullptr && foreground != window) {
+    if (tookTheActivation(foreground, window) || (settled && foreground != window)) {
         minimiseForAnotherWindow(window);
         return true;
     }
-    return false;
+    return settled;
 }
 
-// NOTE: no foreground window, or this one, is not yet an answer. GetForegroundWindow is
-// documented to return null while a window is losing the activation, and on a busy machine the
-// posted look can come before another thread's window has become the foreground one (seen under
-// Wine); under a window manager Wine reports null while the manager is about to give the focus
-// back. So the look is repeated for a while and ends when the window is active again. (Wine
-// reports null too while a program outside Wine has the focus, so a switch to such a program
-// leaves the window in full screen; the manager keeps stacking it.)
+// NOTE: no foreground window, or this one, or the desktop window, is not yet an answer.
+// GetForegroundWindow is documented to return null while a window is losing the activation, and
+// on a busy machine the posted look can come before another thread's window has become the
+// foreground one; under a window manager Wine reports null or its desktop window while the
+// manager is about to give the focus back. So the look is repeated until the deactivation has
+// settled, and ends when the window is active again. A deactivation that lasts (on Windows a UAC
+// prompt, CTRL+ALT+DEL or a lock, where no window is in the foreground; under Wine a program
+// outside Wine) minimises the window as any other does: a topmost window left inactive in full
+// screen would cover whatever comes to the front, and no further deactivation would end that.
 void onSettledDeactivation(HWND window) {
-    if (judgeDeactivation(window)) {
+    if (judgeDeactivation(window, false)) {
         return;
     }
     deactivationChecksLeft = DEACTIVATION_CHECKS;
@@ -125,7 +151,7 @@ void onSettledDeactivation(HWND window) {
 
 void onDeactivationTimer(HWND window) {
     deactivationChecksLeft -= 1;
-    if (judgeDeactivation(window) || deactivationChecksLeft <= 0) {
+    if (judgeDeactivation(window, deactivationChecksLeft <= 0)) {
         KillTimer(window, DEACTIVATION_TIMER);
     }
 }
@@ -137,13 +163,19 @@ RECT windowedRectOnScreen(HWND window) {
     // NOTE: a window can be told a place on no screen at all: restored from minimised under
     // openbox, Wine reads the window's place from X in the middle of the manager's restore
     // animation, below the bottom of the screen, until the manager reports where it put it.
-    // Going back there, Wine would unmap the window for good; it goes back centred instead.
+    // Going back there, Wine would unmap the window for good; it goes back where the program
+    // first put it instead: its client area centred, the frame around it (centring the outer
+    // rectangle would put it lower by the title bar's excess over the bottom border).
     if (MonitorFromRect(&rect, MONITOR_DEFAULTTONULL) == nullptr) {
+        RECT client = {0, 0, 0, 0};
+        GetClientRect(window, &client);
         const WindowPlacement centred =
-            centredOnScreen(rect.right - rect.left, rect.bottom - rect.top,
+            centredOnScreen(client.right - client.left, client.bottom - client.top,
                             GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
         SetRect(&rect, centred.left, centred.top, centred.left + centred.width,
                 centred.top + centred.height);
+        AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
     }
     return rect;
 }
@@ -154,8 +186,17 @@ RECT windowedRectOnScreen(HWND window) {
 // takes all its mouse input. ClipCursor(nullptr) alone does not end it, because the confining
 // rectangle it reports is the whole screen already; a real confinement that ends does. The
 // rectangle is the virtual screen less one pixel column away from the cursor, so the cursor does
-// not move; the program confines nothing otherwise, so releasing takes nothing from anyone.
+// not move. A confinement that leaves out part of the screen the window covered is another
+// program's (the program confines nothing itself), and is left alone; one that holds the whole
+// screen confines nothing, so releasing it takes nothing from anyone.
 void releaseFullScreenConfinement() {
+    RECT current = {0, 0, 0, 0};
+    const RECT covered = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT common = {0, 0, 0, 0};
+    if (GetClipCursor(&current) &&
+        !(IntersectRect(&common, &current, &covered) && EqualRect(&common, &covered))) {
+        return;
+    }
     RECT narrower = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0,
                      0};
     narrower.right = narrower.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
@@ -185,6 +226,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         demoState.windowHeight = HIWORD(lParam);
         break;
     case WM_ACTIVATE:
+        handleMouseMessage(window, message, wParam, lParam);
         onActivate(window, wParam, lParam);
         break;
     case WM_SETTLED_DEACTIVATION:

@@ -25,12 +25,22 @@ void pressButton(HWND window, MouseButton button, LPARAM lParam) {
     SetCapture(window);
 }
 
+// A drag that ended without its button-ups gives the mouse back to the other windows.
+void releaseCaptureOf(HWND window) {
+    if (GetCapture() == window) {
+        ReleaseCapture();
+    }
+}
+
 } // namespace
 
 void handleMouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_MOUSEMOVE:
-        cameraNavigator.mouseMove(screenCursor(window, lParam), demoState);
+        if (cameraNavigator.mouseMove(screenCursor(window, lParam), static_cast<unsigned>(wParam),
+                                      demoState)) {
+            releaseCaptureOf(window);
+        }
         break;
     case WM_LBUTTONDOWN:
         pressButton(window, MouseButton::Left, lParam);
@@ -46,6 +56,33 @@ void handleMouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONUP:
         if (cameraNavigator.buttonUp(static_cast<unsigned>(wParam))) {
             ReleaseCapture();
+        }
+        break;
+    // NOTE: a button held while another window takes the activation, or while the window is
+    // minimised, is released where this window does not see it; the loss of the capture, the
+    // deactivation and the minimise are what it gets instead, some of them or all, by platform
+    // and window manager. WM_CAPTURECHANGED goes to the window losing the capture, lParam naming
+    // the one gaining it: this window itself when a further press captures again (Wine sends
+    // it), so only another window or none ends the drag. The release in the button-up rule sends
+    // it too, after the drag has ended there already.
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != window) {
+            cameraNavigator.endDrag();
+        }
+        break;
+    case WM_ACTIVATE:
+        // Minimised or not: the low word alone says the window lost the activation.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            cameraNavigator.endDrag();
+            releaseCaptureOf(window);
+        }
+        break;
+    case WM_WINDOWPOSCHANGED:
+        // NOTE: a window minimised with no other window to activate stays the active one (Wine
+        // with no window manager keeps it so), and a minimised window gets no button-up.
+        if (IsIconic(window)) {
+            cameraNavigator.endDrag();
+            releaseCaptureOf(window);
         }
         break;
     default:

@@ -275,24 +275,27 @@ TEST_F(MainWindow, AMinimisedFullScreenWindowLeavesForItsFramedForm) {
 }
 
 // A window whose place lies on no screen (Wine has been seen to report one under a window
-// manager's restore animation) goes back from full screen centred on the screen, at its size.
-TEST_F(MainWindow, AWindowPlacedOffTheScreenComesBackCentred) {
+// manager's restore animation) goes back from full screen where it was first put, at its size:
+// its client area centred on the screen, which the outer rectangle centred is not (the title bar
+// is higher than the bottom border; under openbox that was 9 pixels too low).
+TEST_F(MainWindow, AWindowPlacedOffTheScreenComesBackWhereItWasFirstPut) {
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    RECT frame;
-    GetWindowRect(window, &frame);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
+    RECT first;
+    GetWindowRect(window, &first);
+    RECT client;
+    GetClientRect(window, &client);
+    POINT clientTopLeft = {0, 0};
+    ClientToScreen(window, &clientTopLeft);
+    ASSERT_EQ(clientTopLeft.x, (screenWidth - screenWidth / 2) / 2);
+    ASSERT_EQ(clientTopLeft.y, (screenHeight - screenHeight / 2) / 2);
+    const int width = first.right - first.left;
+    const int height = first.bottom - first.top;
     MoveWindow(window, screenWidth + 300, screenHeight + 600, width, height, FALSE);
 
     SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
     SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
-    RECT restored;
-    GetWindowRect(window, &restored);
-    EXPECT_EQ(restored.left, (screenWidth - width) / 2);
-    EXPECT_EQ(restored.top, (screenHeight - height) / 2);
-    EXPECT_EQ(restored.right - restored.left, width);
-    EXPECT_EQ(restored.bottom - restored.top, height);
+    EXPECT_TRUE(hasWindowRect(window, first));
 }
 
 TEST_F(MainWindow, SystemKeysArePassedOnToo) {
