@@ -22,19 +22,21 @@ constexpr UINT APPLY_FRAME = SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOMOVE | SW
 // handled once the activation change has settled.
 constexpr UINT WM_SETTLED_DEACTIVATION = WM_APP + 1;
 // While no other window has the activation, the deactivation is looked at again on this timer,
-// every tenth of a second; after ten more looks, a second in all, it has settled.
+// every tenth of a second; after thirty more looks, three seconds in all, it has settled.
 // NOTE: a window manager that takes the X focus for its own remapping of the window gives it
 // back within a few hundredths of a second: in some 70 full-screen switches under openbox,
 // metacity and mutter, idle and beside fifteen busy loops on fifteen processors, the longest gap
 // between the deactivation and the activation coming back was 0.06 s (mutter; metacity 0.03 s;
-// openbox takes none). A second is many times that, and short enough that a topmost window
-// that lost the user's attention for good (a program outside Wine, a secure desktop on Windows)
-// does not cover it for long. The looks are counted on a timer, whose messages come only once
-// the queue is empty, so a busy program handles an activation that came back before it counts
-// another look.
+// openbox takes none). Entering full screen right after a restore from minimised under mutter,
+// beside such a load, the activation came back later than a second in about one run of five, and
+// a second of looks minimised a window the user had just brought back. Three seconds cover that
+// and are still short enough that a topmost window that lost the user's attention for good (a
+// program outside Wine, a secure desktop on Windows) does not cover it for long. The looks are
+// counted on a timer, whose messages come only once the queue is empty, so a busy program
+// handles an activation that came back before it counts another look.
 constexpr UINT_PTR DEACTIVATION_TIMER = 1;
 constexpr UINT DEACTIVATION_CHECK_MS = 100;
-constexpr int DEACTIVATION_CHECKS = 10;
+constexpr int DEACTIVATION_CHECKS = 30;
 
 int deactivationChecksLeft = 0;
 

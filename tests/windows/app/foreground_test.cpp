@@ -261,17 +261,17 @@ TEST_P(MainWindowLosingTheActivationToNoAnswer, GivesWayOnceAnotherWindowIsInThe
 
 // Under mutter the second entry into full screen hands the activation to Wine's desktop window
 // while the manager remaps the window, and back about a tenth of a second later. Coming back
-// within the second the deactivation takes to settle, it leaves the window in full screen: here
-// the desktop window answers the posted look and eight more, a tenth of a second apart, and the
-// activation is back with the ninth.
+// within the three seconds the deactivation takes to settle, it leaves the window in full screen:
+// here the desktop window answers the posted look and 28 more, a tenth of a second apart, and the
+// activation is back with the 29th.
 TEST_P(MainWindowLosingTheActivationToNoAnswer, StaysInFullScreenWhenTheActivationComesBack) {
     foregroundEarly = foregroundFor(GetParam());
-    foregroundEarlyCalls = 10;
+    foregroundEarlyCalls = 30;
     foregroundLater = window;
     activationBackTo = window;
     enterFullScreenAndLoseTheActivation();
     pumpUntilTheQuestionsEnd();
-    EXPECT_EQ(foregroundCalls, 10) << "went on looking once the window was active again";
+    EXPECT_EQ(foregroundCalls, 30) << "went on looking once the window was active again";
     EXPECT_FALSE(IsIconic(window));
     EXPECT_TRUE(demoState.isActive);
     EXPECT_TRUE(demoState.isFullscreen);
@@ -279,8 +279,8 @@ TEST_P(MainWindowLosingTheActivationToNoAnswer, StaysInFullScreenWhenTheActivati
 }
 
 // With no answer for good (a UAC prompt or a lock on Windows, a program outside Wine under Wine),
-// the deactivation has settled a second after the posted look: the posted look and ten more, a
-// tenth of a second apart, and the last one minimises the window, which then stops asking.
+// the deactivation has settled three seconds after the posted look: the posted look and thirty
+// more, a tenth of a second apart, and the last one minimises the window, which then stops asking.
 TEST_P(MainWindowLosingTheActivationToNoAnswer, MinimisesOnceTheDeactivationHasSettled) {
     foregroundEarly = foregroundFor(GetParam());
     foregroundEarlyCalls = 1000000;
@@ -288,12 +288,12 @@ TEST_P(MainWindowLosingTheActivationToNoAnswer, MinimisesOnceTheDeactivationHasS
     EXPECT_FALSE(IsIconic(window)) << "minimised at the first look";
     EXPECT_TRUE(pumpUntil([this] { return IsIconic(window) != FALSE; }))
         << "stayed in full screen with the activation gone for good";
-    EXPECT_EQ(foregroundCalls, 11) << "the deactivation settled after another number of looks";
+    EXPECT_EQ(foregroundCalls, 31) << "the deactivation settled after another number of looks";
     EXPECT_EQ(timerIntervals, std::vector<UINT>{100}) << "the looks came at another interval";
     EXPECT_TRUE(demoState.isFullscreen);
     EXPECT_FALSE(demoState.isActive);
     pumpUntilTheQuestionsEnd();
-    EXPECT_EQ(foregroundCalls, 11);
+    EXPECT_EQ(foregroundCalls, 31);
 }
 
 // The activation coming back (the window manager giving the focus back) ends the looking: the
