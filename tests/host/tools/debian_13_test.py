@@ -3,8 +3,6 @@ sources give it, that a machine which cannot have the root is told why with exit
 only a finished root is ever used, and which tests it runs inside."""
 
 import contextlib
-import importlib.machinery
-import importlib.util
 import io
 import os
 import re
@@ -13,18 +11,14 @@ import tempfile
 import unittest
 from unittest import mock
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools",
-                      "debian-13")
-KEYRING = "/usr/share/keyrings/debian-archive-keyring.gpg"
-SKIP = 77
+import tool_script
+
+KEYRING = tool_script.KEYRING
+SKIP = tool_script.SKIP
 
 
 def load_script():
-    loader = importlib.machinery.SourceFileLoader("debian_13", SCRIPT)
-    spec = importlib.util.spec_from_loader(loader.name, loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return module
+    return tool_script.load("debian-13")
 
 
 class Debian13Case(unittest.TestCase):

@@ -3,26 +3,20 @@ sources give it, and that a machine which cannot have that Mesa is told why with
 (CTest's skip), never 0."""
 
 import contextlib
-import importlib.machinery
-import importlib.util
 import io
 import os
 import shutil
 import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools",
-                      "fetch-mesa-25")
-KEYRING = "/usr/share/keyrings/debian-archive-keyring.gpg"
-SKIP = 77
+import tool_script
+
+KEYRING = tool_script.KEYRING
+SKIP = tool_script.SKIP
 
 
 def load_script():
-    loader = importlib.machinery.SourceFileLoader("fetch_mesa_25", SCRIPT)
-    spec = importlib.util.spec_from_loader(loader.name, loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return module
+    return tool_script.load("fetch-mesa-25")
 
 
 class FetchMesaCase(unittest.TestCase):

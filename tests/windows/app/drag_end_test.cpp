@@ -29,21 +29,6 @@ LPARAM at(int x, int y) {
     return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
 }
 
-// Pumps this thread's messages until `done` holds or a minute has passed; a limit that only
-// detects a hang.
-template <typename Condition>
-bool pumpUntil(Condition done) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > 60000) {
-            return false;
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        pumpPendingMessages();
-    }
-    return true;
-}
-
 class DragOnTheMainWindow : public MainWindow {
 protected:
     struct View {

@@ -15,21 +15,6 @@
 
 namespace {
 
-// Pumps the window's messages until `done` holds or a minute has passed; a limit that only
-// detects a hang.
-template <typename Condition>
-bool pumpUntil(Condition done) {
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > 60000) {
-            return false;
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        pumpPendingMessages();
-    }
-    return true;
-}
-
 // Under a window manager Wine's own remapping of the window on the switch to full screen takes
 // the activation away for a moment, with a deactivation that names no window; the window gets
 // it back. That must not minimise the window.
