@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -167,22 +166,13 @@ TEST_F(DragOnTheActiveMainWindow, AnotherThreadsWindowTakingTheForegroundEndsIt)
     for (const Button& button : buttons) {
         SCOPED_TRACE(button.name);
         startDrag(button);
-        HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-        ASSERT_NE(done, nullptr);
-        std::thread thief([done] {
-            TestWindow other(0, 0, 200, 100, WS_POPUP);
-            ShowWindow(other.handle(), SW_SHOW);
-            SetForegroundWindow(other.handle());
-            while (MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_ALLINPUT) !=
-                   WAIT_OBJECT_0) {
-                pumpPendingMessages();
-            }
-        });
-        const bool deactivated = pumpUntil([] { return !demoState.isActive; });
-        expectTheDragOverAndTheNextOneWorking(button);
-        SetEvent(done);
-        thief.join();
-        CloseHandle(done);
+        bool deactivated = false;
+        {
+            ForegroundThief thief;
+            ASSERT_TRUE(thief.started());
+            deactivated = pumpUntil([] { return !demoState.isActive; });
+            expectTheDragOverAndTheNextOneWorking(button);
+        }
         ASSERT_TRUE(deactivated);
         activate();
     }

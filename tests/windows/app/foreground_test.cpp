@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <vector>
 
 namespace {
@@ -37,20 +36,11 @@ TEST_F(MainWindow, AnotherThreadsWindowTakingTheActivationMinimisesAFullScreenWi
     ASSERT_TRUE(demoState.isFullscreen);
     ASSERT_EQ(GetForegroundWindow(), window);
 
-    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    ASSERT_NE(done, nullptr);
-    std::thread thief([done] {
-        TestWindow other(0, 0, 200, 100, WS_POPUP);
-        ShowWindow(other.handle(), SW_SHOW);
-        SetForegroundWindow(other.handle());
-        while (MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-            pumpPendingMessages();
-        }
-    });
-    pumpUntil([this] { return IsIconic(window) != FALSE; });
-    SetEvent(done);
-    thief.join();
-    CloseHandle(done);
+    {
+        ForegroundThief thief;
+        ASSERT_TRUE(thief.started());
+        pumpUntil([this] { return IsIconic(window) != FALSE; });
+    }
     EXPECT_TRUE(IsIconic(window));
     EXPECT_FALSE(demoState.isActive);
     EXPECT_TRUE(demoState.isFullscreen);

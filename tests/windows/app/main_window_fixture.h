@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <thread>
+
 // Pumps this thread's messages until `done` holds or a minute has passed; a limit that only
 // detects a hang.
 template <typename Condition>
@@ -25,6 +27,41 @@ bool pumpUntil(Condition done) {
     }
     return true;
 }
+
+// Another thread's window, shown and made the foreground one as another program's would be, for
+// as long as this object lives; that thread pumps its messages meanwhile.
+class ForegroundThief {
+public:
+    ForegroundThief() : done_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+        if (done_ == nullptr) {
+            return;
+        }
+        thread_ = std::thread([done = done_] {
+            TestWindow other(0, 0, 200, 100, WS_POPUP);
+            ShowWindow(other.handle(), SW_SHOW);
+            SetForegroundWindow(other.handle());
+            while (MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_ALLINPUT) !=
+                   WAIT_OBJECT_0) {
+                pumpPendingMessages();
+            }
+        });
+    }
+    ~ForegroundThief() {
+        if (done_ != nullptr) {
+            SetEvent(done_);
+            thread_.join();
+            CloseHandle(done_);
+        }
+    }
+    ForegroundThief(const ForegroundThief&) = delete;
+    ForegroundThief& operator=(const ForegroundThief&) = delete;
+
+    bool started() const { return done_ != nullptr; }
+
+private:
+    HANDLE done_;
+    std::thread thread_;
+};
 
 class MainWindow : public ::testing::Test {
 protected:
