@@ -275,12 +275,19 @@ void toggleFullscreen() {
 
         SetWindowLongA(window, GWL_EXSTYLE, 0);
         SetWindowLongA(window, GWL_STYLE, FULLSCREEN_STYLE);
-        SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, APPLY_FRAME);
 
+        // NOTE: the frameless style and the whole screen go on in one SetWindowPos, never the
+        // style first at the windowed place: SWP_FRAMECHANGED with a new place and size applies
+        // the style there and recomputes the client area for it, so Windows ends in the same
+        // form either way. Under Wine 10 the step between does harm: a manager (openbox) keeps
+        // the last place it saw before full screen as the one to give back on leaving, and a
+        // frameless window at the outer rectangle's place has its client where the frame's
+        // corner was. Leaving, the manager put the frame back one border and title bar up and
+        // left of its place, and Wine took that over the place the program asked for.
         demoState.windowWidth = GetSystemMetrics(SM_CXSCREEN);
         demoState.windowHeight = GetSystemMetrics(SM_CYSCREEN);
         SetWindowPos(window, HWND_TOPMOST, 0, 0, demoState.windowWidth, demoState.windowHeight,
-                     SWP_SHOWWINDOW);
+                     SWP_SHOWWINDOW | SWP_FRAMECHANGED);
     } else {
         SetWindowLongA(window, GWL_EXSTYLE, savedExStyle);
         SetWindowLongA(window, GWL_STYLE, savedStyle);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // Whether the window's outer rectangle is `expected`, saying both when it is not.
@@ -207,6 +209,51 @@ TEST_F(MainWindow, FullScreenAndBackRestoresTheSavedForm) {
     EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE), exStyle);
     EXPECT_EQ(demoState.windowWidth, clientWidth);
     EXPECT_EQ(demoState.windowHeight, clientHeight);
+}
+
+// Every place and form the window takes, as each WM_WINDOWPOSCHANGED leaves it, while recording.
+struct SeenForm {
+    LONG style;
+    RECT rect;
+};
+std::vector<SeenForm> seenForms;
+HWND watchedWindow = nullptr;
+
+LRESULT CALLBACK recordForm(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == watchedWindow && sent->message == WM_WINDOWPOSCHANGED) {
+        SeenForm form = {GetWindowLongA(sent->hwnd, GWL_STYLE), {0, 0, 0, 0}};
+        GetWindowRect(sent->hwnd, &form.rect);
+        seenForms.push_back(form);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A window manager remembers the place it last saw before full screen to give it back on
+// leaving; a frameless window at the windowed place would be remembered there with its client
+// where the frame's corner was. Entering, the window is frameless only over the whole screen.
+TEST_F(MainWindow, EnteringFullScreenShowsTheFramelessFormOnlyOverTheScreen) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    seenForms.clear();
+    watchedWindow = window;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, recordForm, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    UnhookWindowsHookEx(hook);
+    watchedWindow = nullptr;
+
+    ASSERT_TRUE(demoState.isFullscreen);
+    ASSERT_FALSE(seenForms.empty());
+    for (const SeenForm& form : seenForms) {
+        if ((form.style & WS_CAPTION) == 0) {
+            EXPECT_TRUE(EqualRect(&form.rect, &screen))
+                << "frameless at (" << form.rect.left << ", " << form.rect.top << ")-("
+                << form.rect.right << ", " << form.rect.bottom << ")";
+        }
+    }
+    RECT last = seenForms.back().rect;
+    EXPECT_TRUE(EqualRect(&last, &screen));
 }
 
 TEST_F(MainWindow, LosingTheActivationMinimisesOnlyAFullScreenWindow) {
