@@ -172,7 +172,8 @@ class WindowManager(DemoTestCase):
     def full_screen(self, run, what):
         """Waits for the visible, unminimised full-screen form and a frame drawn in it."""
         full = run.window_when(lambda w: w["frame"] == FULL_FRAME and w["iconic"] == "0")
-        self.assertIsNotNone(full, what + " did not give a full-screen window")
+        self.assertIsNotNone(full, "%s did not give a full-screen window: %s"
+                             % (what, run.refresh_window()))
         self.assertEqual(full["topmost"], "1")
         self.shot_when(run, lambda shot: near(shot.pixel(SCREEN[0] - 3, SCREEN[1] - 3),
                                               CLEAR_COLOUR)
@@ -235,7 +236,8 @@ class WindowManager(DemoTestCase):
 
         run.key("alt+Return")
         back = run.window_when(lambda w: w["frame"] == windowed["frame"])
-        self.assertIsNotNone(back, "ALT+ENTER again did not give back the window")
+        self.assertIsNotNone(back, "ALT+ENTER again did not give back the window at %s: %s"
+                             % (windowed["frame"], run.refresh_window()))
         for key in ("client", "style", "exstyle", "topmost", "iconic"):
             self.assertEqual(back[key], windowed[key], key)
         self.assert_drag_turns(run, "a right drag after the round trip to full screen")
