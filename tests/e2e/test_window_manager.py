@@ -100,6 +100,14 @@ def restore(run, window, *options):
         xdotool("windowactivate", *options, window)
 
 
+def active_window():
+    """The X window the manager names active (_NET_ACTIVE_WINDOW), as xdotool names windows, or
+    None when it names none."""
+    found = re.search(r"window id # (0x[0-9a-f]+)",
+                      x_output("xprop", "-root", "_NET_ACTIVE_WINDOW"))
+    return str(int(found.group(1), 16)) if found and int(found.group(1), 16) else None
+
+
 def on_screen(frame):
     left, top, right, bottom = rect(frame)
     return right > 0 and bottom > 0 and left < SCREEN[0] and top < SCREEN[1]
@@ -265,26 +273,33 @@ class WindowManager(DemoTestCase):
         xdotool("windowminimize", self.window)
         self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
                              "the manager did not minimise the demo")
-        # ALT+ENTER follows the restore by milliseconds, as soon as the keys reach the window,
-        # while the manager is still bringing it back.
+        # ALT+ENTER follows the restore by milliseconds, as soon as the keys reach the window and
+        # the manager names it the active one, while the manager is still bringing it back.
+        # NOTE: mutter handles a busy moment's X events out of order: starved beside a load, it
+        # took the demo's new full-screen frame hints (the decorations going) before the focus
+        # change that the restore had caused and that X had delivered first. It took the frame
+        # off a window it did not yet count as focused, so it did not give it the focus back
+        # afterwards, as it does when it takes the frame off its focused window; the X focus
+        # stayed on no window, mutter sent no WM_TAKE_FOCUS, and the demo, inactive with no
+        # window in the foreground but Wine's desktop window, minimised once the deactivation
+        # had settled, as a full-screen window that lost the activation for good must. Wine's
+        # and mutter's traces of the same run show it (mutter held for 0.3 s once the restore
+        # was under way: 3 of 3 runs); the program has no hand in the order in which the
+        # manager reads its events, and it cannot take the focus back itself under a manager.
+        # The manager's _NET_ACTIVE_WINDOW says that it has taken in the activation, so the keys
+        # come once it names the window there too.
         restore(run, self.window)
         self.assertTrue(wait_for(lambda: x_output("xdotool", "getwindowfocus").strip()
-                                 == self.window, interval=0.005),
-                        "the restored demo did not get the keyboard focus")
+                                 == self.window and active_window() == self.window,
+                                 interval=0.005),
+                        "the restored demo did not get the keyboard focus and the activation: "
+                        "focus %s, active %s" % (x_output("xdotool", "getwindowfocus").strip(),
+                                                 active_window()))
         xdotool("key", "alt+Return")
         self.full_screen(run, "ALT+ENTER at once after the restore")
         xdotool("key", "alt+Return")
         back = run.window_when(lambda w: w["frame"] != FULL_FRAME and w["iconic"] == "0"
                                and on_screen(w["frame"]))
-        if back is None and os.environ["VANTOREL_WINDOW_MANAGER"] == "mutter":
-            now = run.refresh_window()
-            if now and now["iconic"] == "1" and now["topmost"] == "1":
-                # NOTE: not mended yet. Under mutter beside a load (about one run in four), the
-                # entry milliseconds after the restore lost the activation and it did not come
-                # back within the settling time, so the demo gave way in its full-screen form and
-                # the second ALT+ENTER reached no window. Where the focus went is not traced.
-                self.skipTest("under mutter the entry right after the restore lost the "
-                              "activation for good and the demo minimised (open fault): %s" % now)
         self.assertIsNotNone(back, "ALT+ENTER again gave no window on the screen: %s"
                              % run.refresh_window())
         self.assertEqual(back["style"], self.windowed_style)  # framed and visible, not minimised
