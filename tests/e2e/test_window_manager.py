@@ -100,6 +100,47 @@ def restore(run, window, *options):
         xdotool("windowactivate", *options, window)
 
 
+@functools.lru_cache(maxsize=None)
+def mutter_major():
+    """The major version of the mutter on the path, or None when there is none."""
+    try:
+        found = re.match(r"mutter (\d+)", x_output("mutter", "--version"))
+    except FileNotFoundError:
+        return None
+    return int(found.group(1)) if found else None
+
+
+# NOTE: under mutter 48 (Debian 13's) the demo's window can be left with no keyboard focus at all,
+# neither its own nor another window's: mutter's own no-focus window holds it and
+# _NET_ACTIVE_WINDOW is none, until the user clicks the window or activates it from the task
+# bar. Leaving full screen, mutter 48 puts the frame back around the window, moves the X focus to
+# its no-focus window and never offers it back with WM_TAKE_FOCUS: every return, under Wine 10
+# and Wine 8 alike (under mutter 43 it offers the focus back each time, under either Wine). And
+# right after the first map it marks the window Iconic for a moment and Normal again; Wine 10
+# minimises and restores the Win32 window for that, and the WM_TAKE_FOCUS that comes with the
+# Normal arrives before Wine has applied the restore, so Wine refuses it as it does for any
+# minimised window (most starts). On the Win32 side the window stays active and focused, and
+# Wine's X driver asks the manager for no activation, so the program has nothing to ask for. The
+# tests do what the user has to: an activation through the manager, once the state they check
+# has been read.
+FOCUS_LEFT_FROM_MUTTER = 48
+
+
+def give_back_the_keyboard(window):
+    """Under a mutter that can leave the demo without the focus (see FOCUS_LEFT_FROM_MUTTER),
+    activates the demo's X window through the manager, as the user's click into it, when the
+    keyboard focus is not in it, and waits until it is."""
+    major = mutter_major()
+    if (os.environ.get("VANTOREL_WINDOW_MANAGER") != "mutter" or major is None
+            or major < FOCUS_LEFT_FROM_MUTTER):
+        return
+    if x_output("xdotool", "getwindowfocus").strip() == window:
+        return
+    xdotool("windowactivate", window)
+    if not wait_for(lambda: x_output("xdotool", "getwindowfocus").strip() == window):
+        raise AssertionError("the manager's activation did not give the demo the keyboard focus")
+
+
 def on_screen(frame):
     left, top, right, bottom = rect(frame)
     return right > 0 and bottom > 0 and left < SCREEN[0] and top < SCREEN[1]
@@ -139,6 +180,7 @@ class WindowManager(DemoTestCase):
             run.picture_window = self.window
         self.windowed_style = run.window["style"]
         self.windowed_frame = run.window["frame"]
+        give_back_the_keyboard(self.window)
         return run
 
     def below_frame_rate(self, run, shot):
@@ -190,6 +232,7 @@ class WindowManager(DemoTestCase):
         self.assertEqual(wm_state(self.window), "Normal", what)
         self.assertFalse(hidden(self.window), what + ": the manager hides the window")
         self.shot_when(run, run.frame_shown, what + " shows no frame")
+        give_back_the_keyboard(self.window)
         return back
 
     def end_with_escape(self, run):
@@ -238,6 +281,7 @@ class WindowManager(DemoTestCase):
         self.assertIsNotNone(back, "ALT+ENTER again did not give back the window")
         for key in ("client", "style", "exstyle", "topmost", "iconic"):
             self.assertEqual(back[key], windowed[key], key)
+        give_back_the_keyboard(self.window)
         self.assert_drag_turns(run, "a right drag after the round trip to full screen")
         self.end_with_escape(run)
 
