@@ -119,10 +119,12 @@ def mutter_major():
 # right after the first map it marks the window Iconic for a moment and Normal again; Wine 10
 # minimises and restores the Win32 window for that, and the WM_TAKE_FOCUS that comes with the
 # Normal arrives before Wine has applied the restore, so Wine refuses it as it does for any
-# minimised window (most starts). On the Win32 side the window stays active and focused, and
-# Wine's X driver asks the manager for no activation, so the program has nothing to ask for. The
-# tests do what the user has to: an activation through the manager, once the state they check
-# has been read.
+# minimised window (most starts). On the Win32 side the window stays focused, and Wine's X
+# driver asks the manager for no activation, so the program has nothing to ask for. Where the
+# focus goes before the window has drawn at its new size, Wine deactivates it, and an inactive
+# demo draws nothing, so its windowed place can hold no new frame until the user comes back. The
+# tests do what the user has to: an activation through the manager, once the place and the states
+# they check have been read, before they look for a frame or type.
 FOCUS_LEFT_FROM_MUTTER = 48
 
 
@@ -231,8 +233,8 @@ class WindowManager(DemoTestCase):
         self.assertTrue(viewable(self.window), what + ": the demo's X window is not mapped")
         self.assertEqual(wm_state(self.window), "Normal", what)
         self.assertFalse(hidden(self.window), what + ": the manager hides the window")
-        self.shot_when(run, run.frame_shown, what + " shows no frame")
         give_back_the_keyboard(self.window)
+        self.shot_when(run, run.frame_shown, what + " shows no frame")
         return back
 
     def end_with_escape(self, run):
