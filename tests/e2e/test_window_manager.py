@@ -181,7 +181,6 @@ class WindowManager(DemoTestCase):
             # where the window is, and openbox and metacity check the screen itself.
             run.picture_window = self.window
         self.windowed_style = run.window["style"]
-        self.windowed_frame = run.window["frame"]
         give_back_the_keyboard(self.window)
         return run
 
@@ -304,8 +303,25 @@ class WindowManager(DemoTestCase):
         self.assertEqual(wm_state(self.window), "Normal")
         self.end_with_escape(run)
 
+    def settled_place(self, run, what):
+        """The window's frame once the same one has been read twice in a row."""
+        places = []
+
+        def settled(w):
+            places.append(w["frame"])
+            return places[-2:] == [w["frame"]] * 2
+        found = run.window_when(settled)
+        self.assertIsNotNone(found, what + ": the place did not settle: %s" % places[-5:])
+        return found["frame"]
+
     def test_alt_enter_at_once_after_a_restore_and_again_leaves_a_visible_window(self):
         run = self.start()
+        # NOTE: under mutter 48 the window's place at its first frame need not be its place a
+        # moment later: mutter marks the new window Iconic for a moment (see
+        # FOCUS_LEFT_FROM_MUTTER), and Wine 10, restoring it, takes its outer rectangle from
+        # mutter's configurations, two pixels up and left of the program's place in some of them.
+        # The place to come back to is the one the window holds, settled, before the minimise.
+        windowed_frame = self.settled_place(run, "before the minimise")
         xdotool("windowminimize", self.window)
         self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
                              "the manager did not minimise the demo")
@@ -333,7 +349,7 @@ class WindowManager(DemoTestCase):
                              % run.refresh_window())
         self.assertEqual(back["style"], self.windowed_style)  # framed and visible, not minimised
         # Back where it was before the minimise, not only somewhere on the screen.
-        self.assert_back_at(run, self.windowed_frame, "ALT+ENTER again")
+        self.assert_back_at(run, windowed_frame, "ALT+ENTER again")
         self.end_with_escape(run)
 
     def test_five_round_trips_to_full_screen_in_a_row(self):
