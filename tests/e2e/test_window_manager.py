@@ -267,6 +267,7 @@ class WindowManager(DemoTestCase):
             self.assert_cube_changes(run, before, after,
                                      "the drag with button %d did not change the cube" % button)
 
+        self.settled_place(run, "before ALT+ENTER")
         windowed = dict(run.window)
         run.key("alt+Return")
         self.full_screen(run, "ALT+ENTER")
@@ -304,7 +305,14 @@ class WindowManager(DemoTestCase):
         self.end_with_escape(run)
 
     def settled_place(self, run, what):
-        """The window's frame once the same one has been read twice in a row."""
+        """The window's frame once the same one has been read twice in a row; run.window then
+        holds the properties read with it."""
+        # NOTE: under mutter 48 the window's place at its first frame need not be its place a
+        # moment later: mutter marks the new window Iconic for a moment (see
+        # FOCUS_LEFT_FROM_MUTTER), and Wine 10, restoring it, takes its outer rectangle from
+        # mutter's configurations, two pixels up and left of the program's place in some of them
+        # (it ended there in one traced start of three). The windowed place a return must come
+        # back to is the one the window holds, settled, when it leaves it.
         places = []
 
         def settled(w):
@@ -316,11 +324,7 @@ class WindowManager(DemoTestCase):
 
     def test_alt_enter_at_once_after_a_restore_and_again_leaves_a_visible_window(self):
         run = self.start()
-        # NOTE: under mutter 48 the window's place at its first frame need not be its place a
-        # moment later: mutter marks the new window Iconic for a moment (see
-        # FOCUS_LEFT_FROM_MUTTER), and Wine 10, restoring it, takes its outer rectangle from
-        # mutter's configurations, two pixels up and left of the program's place in some of them.
-        # The place to come back to is the one the window holds, settled, before the minimise.
+        # Back where it was before the minimise, not only somewhere on the screen.
         windowed_frame = self.settled_place(run, "before the minimise")
         xdotool("windowminimize", self.window)
         self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
@@ -348,7 +352,6 @@ class WindowManager(DemoTestCase):
         self.assertIsNotNone(back, "ALT+ENTER again gave no window on the screen: %s"
                              % run.refresh_window())
         self.assertEqual(back["style"], self.windowed_style)  # framed and visible, not minimised
-        # Back where it was before the minimise, not only somewhere on the screen.
         self.assert_back_at(run, windowed_frame, "ALT+ENTER again")
         self.end_with_escape(run)
 
@@ -356,6 +359,7 @@ class WindowManager(DemoTestCase):
         """Under mutter the second entry lost the activation to Wine's desktop window for a
         moment, and the window minimised; one round trip never showed it."""
         run = self.start()
+        self.settled_place(run, "before the first entry")
         windowed = dict(run.window)
         for trip in range(1, 6):
             run.key("alt+Return")
