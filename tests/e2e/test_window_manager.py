@@ -223,10 +223,12 @@ class WindowManager(DemoTestCase):
                        what + ": no full-screen frame on the screen")
         return full
 
-    def assert_back_at(self, run, frame, what):
-        """The window has left full screen for the windowed place `frame`, shown: Win32's
-        rectangle and X's mapping and states agree, and a new frame is in its client area."""
-        back = run.window_when(lambda w: w["frame"] == frame and w["iconic"] == "0")
+    def assert_back_at(self, run, frame, what, also=()):
+        """The window has left full screen for the windowed place `frame` (or one of the frames
+        `also`), shown: Win32's rectangle and X's mapping and states agree, and a new frame is in
+        its client area."""
+        places = (frame,) + tuple(also)
+        back = run.window_when(lambda w: w["frame"] in places and w["iconic"] == "0")
         self.assertIsNotNone(back, "%s is not at the windowed place %s: %s"
                              % (what, frame, run.refresh_window()))
         self.assertTrue(viewable(self.window), what + ": the demo's X window is not mapped")
@@ -352,7 +354,22 @@ class WindowManager(DemoTestCase):
         self.assertIsNotNone(back, "ALT+ENTER again gave no window on the screen: %s"
                              % run.refresh_window())
         self.assertEqual(back["style"], self.windowed_style)  # framed and visible, not minimised
-        self.assert_back_at(run, windowed_frame, "ALT+ENTER again")
+        # NOTE: under mutter 48 the entry milliseconds after the restore can save a place two
+        # pixels up and left of the window's own. Wine 10 restores the window from mutter's
+        # configurations while mutter is still building its frame, and reports the outer
+        # rectangle it reckons from them, traced as "config changed (-32000,-32000)-(-31840,
+        # -31969) -> (334,159)-(1031,577)" for a window the program put at 336,161, until
+        # mutter's last configuration puts it right; the program saves what GetWindowRect
+        # reports when it enters full screen, as it must, and goes back there. So under mutter
+        # 48 that place counts as the windowed one too, and no other (three runs of six, beside
+        # other tests).
+        also = ()
+        major = mutter_major()
+        if (os.environ["VANTOREL_WINDOW_MANAGER"] == "mutter" and major is not None
+                and major >= FOCUS_LEFT_FROM_MUTTER):
+            left, top, right, bottom = rect(windowed_frame)
+            also = ("%d,%d,%d,%d" % (left - 2, top - 2, right - 2, bottom - 2),)
+        self.assert_back_at(run, windowed_frame, "ALT+ENTER again", also)
         self.end_with_escape(run)
 
     def test_five_round_trips_to_full_screen_in_a_row(self):
