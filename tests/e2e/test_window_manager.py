@@ -86,6 +86,17 @@ def wine_major():
 FIRST_FOCUS_OFFER_IGNORED_FROM_WINE = 10
 
 
+# NOTE: under Wine 10 with openbox the program asks for the right places, but the manager's answer
+# to an older request of the window (its restore, its framed place before full screen) often
+# comes after Wine's next request, and Wine 10 takes that answer over its own request: the window
+# ends a few pixels off (Wine 10 puts the framed window's X window around its own 2-pixel client
+# edge after some changes and inside it after others, and openbox gives back the place it saw),
+# as large as the screen, or an entry right after a restore stays at the windowed place. Wine 8
+# keeps the X window around the edge every time and passes. The full-screen cases skip there,
+# saying why; the cut drags, which do not leave the windowed form, still run.
+MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE = 10
+
+
 def restore(run, window, *options):
     """Activates the demo's X window through the manager, as a click on its task bar entry does,
     which restores it when it is minimised. Under a Wine that ignores the first offer of the focus
@@ -108,6 +119,49 @@ def active_window():
     return str(int(found.group(1), 16)) if found and int(found.group(1), 16) else None
 
 
+@functools.lru_cache(maxsize=None)
+def mutter_major():
+    """The major version of the mutter on the path, or None when there is none."""
+    try:
+        found = re.match(r"mutter (\d+)", x_output("mutter", "--version"))
+    except FileNotFoundError:
+        return None
+    return int(found.group(1)) if found else None
+
+
+# NOTE: under mutter 48 (Debian 13's) the demo's window can be left with no keyboard focus at all,
+# neither its own nor another window's: mutter's own no-focus window holds it and
+# _NET_ACTIVE_WINDOW is none, until the user clicks the window or activates it from the task
+# bar. Leaving full screen, mutter 48 puts the frame back around the window, moves the X focus to
+# its no-focus window and never offers it back with WM_TAKE_FOCUS: every return, under Wine 10
+# and Wine 8 alike (under mutter 43 it offers the focus back each time, under either Wine). And
+# right after the first map it marks the window Iconic for a moment and Normal again; Wine 10
+# minimises and restores the Win32 window for that, and the WM_TAKE_FOCUS that comes with the
+# Normal arrives before Wine has applied the restore, so Wine refuses it as it does for any
+# minimised window (most starts). On the Win32 side the window stays focused, and Wine's X
+# driver asks the manager for no activation, so the program has nothing to ask for. Where the
+# focus goes before the window has drawn at its new size, Wine deactivates it, and an inactive
+# demo draws nothing, so its windowed place can hold no new frame until the user comes back. The
+# tests do what the user has to: an activation through the manager, once the place and the states
+# they check have been read, before they look for a frame or type.
+FOCUS_LEFT_FROM_MUTTER = 48
+
+
+def give_back_the_keyboard(window):
+    """Under a mutter that can leave the demo without the focus (see FOCUS_LEFT_FROM_MUTTER),
+    activates the demo's X window through the manager, as the user's click into it, when the
+    keyboard focus is not in it, and waits until it is."""
+    major = mutter_major()
+    if (os.environ.get("VANTOREL_WINDOW_MANAGER") != "mutter" or major is None
+            or major < FOCUS_LEFT_FROM_MUTTER):
+        return
+    if x_output("xdotool", "getwindowfocus").strip() == window:
+        return
+    xdotool("windowactivate", window)
+    if not wait_for(lambda: x_output("xdotool", "getwindowfocus").strip() == window):
+        raise AssertionError("the manager's activation did not give the demo the keyboard focus")
+
+
 def on_screen(frame):
     left, top, right, bottom = rect(frame)
     return right > 0 and bottom > 0 and left < SCREEN[0] and top < SCREEN[1]
@@ -122,6 +176,14 @@ class WindowManager(DemoTestCase):
                       "tools/test-session starts: --window-manager openbox, metacity or "
                       "mutter")
         self.assertEqual(running_manager(), MANAGER_NAMES[manager])
+        major = wine_major()
+        if (manager == "openbox" and major is not None
+                and major >= MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE):
+            self.skipTest("under Wine %d openbox's late answers to the window's older requests "
+                          "win over Wine's own (WINEDEBUG=+x11drv: \"mismatch config\", then "
+                          "\"config changed\"), leaving the window a few pixels off its place "
+                          "or as large as the screen in about half the runs; not the program's, "
+                          "so full screen is proven under metacity and mutter there" % major)
 
     def start(self):
         run = self.launch()
@@ -146,7 +208,7 @@ class WindowManager(DemoTestCase):
             # where the window is, and openbox and metacity check the screen itself.
             run.picture_window = self.window
         self.windowed_style = run.window["style"]
-        self.windowed_frame = run.window["frame"]
+        give_back_the_keyboard(self.window)
         return run
 
     def below_frame_rate(self, run, shot):
@@ -189,15 +251,18 @@ class WindowManager(DemoTestCase):
                        what + ": no full-screen frame on the screen")
         return full
 
-    def assert_back_at(self, run, frame, what):
-        """The window has left full screen for the windowed place `frame`, shown: Win32's
-        rectangle and X's mapping and states agree, and a new frame is in its client area."""
-        back = run.window_when(lambda w: w["frame"] == frame and w["iconic"] == "0")
+    def assert_back_at(self, run, frame, what, also=()):
+        """The window has left full screen for the windowed place `frame` (or one of the frames
+        `also`), shown: Win32's rectangle and X's mapping and states agree, and a new frame is in
+        its client area."""
+        places = (frame,) + tuple(also)
+        back = run.window_when(lambda w: w["frame"] in places and w["iconic"] == "0")
         self.assertIsNotNone(back, "%s is not at the windowed place %s: %s"
                              % (what, frame, run.refresh_window()))
         self.assertTrue(viewable(self.window), what + ": the demo's X window is not mapped")
         self.assertEqual(wm_state(self.window), "Normal", what)
         self.assertFalse(hidden(self.window), what + ": the manager hides the window")
+        give_back_the_keyboard(self.window)
         self.shot_when(run, run.frame_shown, what + " shows no frame")
         return back
 
@@ -232,6 +297,7 @@ class WindowManager(DemoTestCase):
             self.assert_cube_changes(run, before, after,
                                      "the drag with button %d did not change the cube" % button)
 
+        self.settled_place(run, "before ALT+ENTER")
         windowed = dict(run.window)
         run.key("alt+Return")
         self.full_screen(run, "ALT+ENTER")
@@ -248,6 +314,7 @@ class WindowManager(DemoTestCase):
                              % (windowed["frame"], run.refresh_window()))
         for key in ("client", "style", "exstyle", "topmost", "iconic"):
             self.assertEqual(back[key], windowed[key], key)
+        give_back_the_keyboard(self.window)
         self.assert_drag_turns(run, "a right drag after the round trip to full screen")
         self.end_with_escape(run)
 
@@ -268,8 +335,28 @@ class WindowManager(DemoTestCase):
         self.assertEqual(wm_state(self.window), "Normal")
         self.end_with_escape(run)
 
+    def settled_place(self, run, what):
+        """The window's frame once the same one has been read twice in a row; run.window then
+        holds the properties read with it."""
+        # NOTE: under mutter 48 the window's place at its first frame need not be its place a
+        # moment later: mutter marks the new window Iconic for a moment (see
+        # FOCUS_LEFT_FROM_MUTTER), and Wine 10, restoring it, takes its outer rectangle from
+        # mutter's configurations, two pixels up and left of the program's place in some of them
+        # (it ended there in one traced start of three). The windowed place a return must come
+        # back to is the one the window holds, settled, when it leaves it.
+        places = []
+
+        def settled(w):
+            places.append(w["frame"])
+            return places[-2:] == [w["frame"]] * 2
+        found = run.window_when(settled)
+        self.assertIsNotNone(found, what + ": the place did not settle: %s" % places[-5:])
+        return found["frame"]
+
     def test_alt_enter_at_once_after_a_restore_and_again_leaves_a_visible_window(self):
         run = self.start()
+        # Back where it was before the minimise, not only somewhere on the screen.
+        windowed_frame = self.settled_place(run, "before the minimise")
         xdotool("windowminimize", self.window)
         self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
                              "the manager did not minimise the demo")
@@ -303,14 +390,29 @@ class WindowManager(DemoTestCase):
         self.assertIsNotNone(back, "ALT+ENTER again gave no window on the screen: %s"
                              % run.refresh_window())
         self.assertEqual(back["style"], self.windowed_style)  # framed and visible, not minimised
-        # Back where it was before the minimise, not only somewhere on the screen.
-        self.assert_back_at(run, self.windowed_frame, "ALT+ENTER again")
+        # NOTE: under mutter 48 the entry milliseconds after the restore can save a place two
+        # pixels up and left of the window's own. Wine 10 restores the window from mutter's
+        # configurations while mutter is still building its frame, and reports the outer
+        # rectangle it reckons from them, traced as "config changed (-32000,-32000)-(-31840,
+        # -31969) -> (334,159)-(1031,577)" for a window the program put at 336,161, until
+        # mutter's last configuration puts it right; the program saves what GetWindowRect
+        # reports when it enters full screen, as it must, and goes back there. So under mutter
+        # 48 that place counts as the windowed one too, and no other (three runs of six, beside
+        # other tests).
+        also = ()
+        major = mutter_major()
+        if (os.environ["VANTOREL_WINDOW_MANAGER"] == "mutter" and major is not None
+                and major >= FOCUS_LEFT_FROM_MUTTER):
+            left, top, right, bottom = rect(windowed_frame)
+            also = ("%d,%d,%d,%d" % (left - 2, top - 2, right - 2, bottom - 2),)
+        self.assert_back_at(run, windowed_frame, "ALT+ENTER again", also)
         self.end_with_escape(run)
 
     def test_five_round_trips_to_full_screen_in_a_row(self):
         """Under mutter the second entry lost the activation to Wine's desktop window for a
         moment, and the window minimised; one round trip never showed it."""
         run = self.start()
+        self.settled_place(run, "before the first entry")
         windowed = dict(run.window)
         for trip in range(1, 6):
             run.key("alt+Return")
