@@ -93,8 +93,10 @@ FIRST_FOCUS_OFFER_IGNORED_FROM_WINE = 10
 # edge after some changes and inside it after others, and openbox gives back the place it saw),
 # as large as the screen, or an entry right after a restore stays at the windowed place. Wine 8
 # keeps the X window around the edge every time and passes. The full-screen cases skip there,
-# saying why; the cut drags, which do not leave the windowed form, still run.
+# saying why; the close button and the cut drags, which stay windowed, still run.
 MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE = 10
+# The cases that never leave the windowed form, which run there too.
+STAYS_WINDOWED = ("test_the_managers_close_button_ends_the_process_with_zero",)
 
 
 def restore(run, window, *options):
@@ -178,7 +180,8 @@ class WindowManager(DemoTestCase):
         self.assertEqual(running_manager(), MANAGER_NAMES[manager])
         major = wine_major()
         if (manager == "openbox" and major is not None
-                and major >= MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE):
+                and major >= MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE
+                and self._testMethodName not in STAYS_WINDOWED):
             self.skipTest("under Wine %d openbox's late answers to the window's older requests "
                           "win over Wine's own (WINEDEBUG=+x11drv: \"mismatch config\", then "
                           "\"config changed\"), leaving the window a few pixels off its place "
