@@ -554,11 +554,19 @@ class DragsCutShort(DemoTestCase):
         after = self.synced_here(run, what + ", then moves with no button")
         self.assertEqual(self.cube(run, after), before,
                          what + ": a move with no button held still changed the cube")
+        # Where the press is about to go, for a drag that changes nothing: whether the pointer
+        # was over the demo, and which windows had the focus and the activation then.
+        pointer = " ".join(x_output("xdotool", "getmouselocation", "--shell").split())
+        state = ("before the press: %s, the demo's X window %s, focus %s, active %s, the other "
+                 "window's X windows left: %s"
+                 % (pointer, self.window, x_output("xdotool", "getwindowfocus").strip(),
+                    active_window(), " ".join(x_output("xdotool", "search", "--name",
+                                                       "^Focus thief$").split()) or "none"))
         moved = self.synced(run.drag(button, (cx, cy), (cx + 60, cy + 30)),
                             "the drag after " + what)
         self.assert_cube_changes(run, before, moved,
-                                 "the drag with button %d after %s did not change the cube"
-                                 % (button, what))
+                                 "the drag with button %d after %s did not change the cube (%s)"
+                                 % (button, what, state))
 
     def test_another_window_taking_the_activation_ends_a_drag(self):
         run = self.start()
