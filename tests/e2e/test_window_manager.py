@@ -509,6 +509,10 @@ class DragsCutShort(DemoTestCase):
         xdotool("mousemove", str(cx), str(cy))
         before = self.cube(run, self.synced_here(run, what))
         xdotool("mousedown", str(button), "mousemove", str(cx + 20), str(cy + 10))
+        # A case that fails with the button held would leave it down on the display for the
+        # cases after it, whose presses X would then not send; X ignores the release of a button
+        # that is up.
+        self.addCleanup(xdotool, "mouseup", str(button))
         # A manager can hold the pointer's events back for a while (see assert_cube_changes):
         # the one move is in the picture once the cube has changed.
         return self.cube(run, self.shot_when(run, lambda shot: self.cube(run, shot) != before,
