@@ -7,7 +7,6 @@ import io
 import os
 import re
 import shutil
-import tempfile
 import unittest
 from unittest import mock
 
@@ -17,27 +16,17 @@ KEYRING = tool_script.KEYRING
 SKIP = tool_script.SKIP
 
 
-def load_script():
-    return tool_script.load("debian-13")
+class Debian13Case(tool_script.ScriptCase):
 
-
-class Debian13Case(unittest.TestCase):
+    SCRIPT = "debian-13"
 
     def setUp(self):
-        self.script = load_script()
-        self.folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.folder)
+        super().setUp()
         saved = dict(os.environ)
         self.addCleanup(lambda: (os.environ.clear(), os.environ.update(saved)))
         os.environ["VANTOREL_CACHE_DIR"] = os.path.join(self.folder, "cache")
         os.environ.pop("VANTOREL_APT_SOURCES", None)
         self.cache = os.path.join(self.folder, "cache", "debian-13")
-
-    def write(self, name, text):
-        path = os.path.join(self.folder, name)
-        with open(path, "w") as handle:
-            handle.write(text)
-        return path
 
     def run_main(self, *arguments):
         said = io.StringIO()

@@ -6,7 +6,6 @@ import contextlib
 import io
 import os
 import shutil
-import tempfile
 import unittest
 
 import tool_script
@@ -15,22 +14,9 @@ KEYRING = tool_script.KEYRING
 SKIP = tool_script.SKIP
 
 
-def load_script():
-    return tool_script.load("fetch-mesa-25")
+class FetchMesaCase(tool_script.ScriptCase):
 
-
-class FetchMesaCase(unittest.TestCase):
-
-    def setUp(self):
-        self.script = load_script()
-        self.folder = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, self.folder)
-
-    def write(self, name, text):
-        path = os.path.join(self.folder, name)
-        with open(path, "w") as handle:
-            handle.write(text)
-        return path
+    SCRIPT = "fetch-mesa-25"
 
     def run_main(self, *arguments):
         said = io.StringIO()

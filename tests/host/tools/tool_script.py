@@ -4,6 +4,9 @@ tests of their own logic."""
 import importlib.machinery
 import importlib.util
 import os
+import shutil
+import tempfile
+import unittest
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools")
 # What the scripts that read the archive are given, and their exit code for "not here".
@@ -19,3 +22,21 @@ def load(name):
     module = importlib.util.module_from_spec(spec)
     loader.exec_module(module)
     return module
+
+
+class ScriptCase(unittest.TestCase):
+    """A test of tools/SCRIPT's logic: the script loaded anew for each test as `self.script`, and
+    a temporary folder of its own, `self.folder`, removed afterwards."""
+
+    SCRIPT = None
+
+    def setUp(self):
+        self.script = load(self.SCRIPT)
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder)
+
+    def write(self, name, text):
+        path = os.path.join(self.folder, name)
+        with open(path, "w") as handle:
+            handle.write(text)
+        return path
