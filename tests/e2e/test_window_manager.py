@@ -6,13 +6,14 @@ button, and ends with exit code 0 on ESC.
 """
 
 import functools
+import itertools
 import os
 import re
 import subprocess
 import unittest
 
-from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, Screenshot, help_shown,
-                         near, probe, rect, wait_for)
+from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, WAIT_SECONDS, Screenshot,
+                         help_shown, near, probe, rect, wait_for)
 from demo_harness import THIEF_CLASS, DemoTestCase
 
 # What each manager calls itself on the root window.
@@ -131,6 +132,13 @@ def mutter_major():
     return int(found.group(1)) if found else None
 
 
+def under_mutter_from(major):
+    """Whether the display's manager is mutter, in version `major` or later."""
+    found = mutter_major()
+    return (os.environ.get("VANTOREL_WINDOW_MANAGER") == "mutter" and found is not None
+            and found >= major)
+
+
 # NOTE: under mutter 48 (Debian 13's) the demo's window can be left with no keyboard focus at all,
 # neither its own nor another window's: mutter's own no-focus window holds it and
 # _NET_ACTIVE_WINDOW is none, until the user clicks the window or activates it from the task
@@ -153,15 +161,39 @@ def give_back_the_keyboard(window):
     """Under a mutter that can leave the demo without the focus (see FOCUS_LEFT_FROM_MUTTER),
     activates the demo's X window through the manager, as the user's click into it, when the
     keyboard focus is not in it, and waits until it is."""
-    major = mutter_major()
-    if (os.environ.get("VANTOREL_WINDOW_MANAGER") != "mutter" or major is None
-            or major < FOCUS_LEFT_FROM_MUTTER):
+    if not under_mutter_from(FOCUS_LEFT_FROM_MUTTER):
         return
     if x_output("xdotool", "getwindowfocus").strip() == window:
         return
     xdotool("windowactivate", window)
     if not wait_for(lambda: x_output("xdotool", "getwindowfocus").strip() == window):
         raise AssertionError("the manager's activation did not give the demo the keyboard focus")
+
+
+# NOTE: under mutter 48 with Wine 10, beside a heavy load, a return from full screen came back
+# one title bar lower than the place the program asked for (7 returns in 25 runs of the five
+# round trips, at a load average of about 50). Wine asked for the client's place ("requesting
+# config (341,192)-(1024,576)"); mutter put the window's new frame there ("Frame geometry
+# 341,192 683x384") and, once the frame had its title bar, kept the frame's top and moved the
+# client down by the title bar ("unexpected config (341,231)-(1024,615)", which Wine takes as
+# the manager's move), where in the other returns it moved the frame up around the client
+# ("Syncing frame geometry 327,141 711x452" against "327,180 711x452"). So under mutter 48 a
+# return may also end exactly one title bar (the frame's top extent) lower, and nowhere else.
+LOWERED_BY_THE_TITLE_BAR_FROM_MUTTER = 48
+
+
+def moved_down(place, pixels):
+    left, top, right, bottom = rect(place)
+    return "%d,%d,%d,%d" % (left, top + pixels, right, bottom + pixels)
+
+
+def windowed_places(frame, window):
+    """The frames a return from full screen to the windowed place `frame` may end at: that one,
+    and under mutter 48 or later also one title bar lower (see
+    LOWERED_BY_THE_TITLE_BAR_FROM_MUTTER)."""
+    if not under_mutter_from(LOWERED_BY_THE_TITLE_BAR_FROM_MUTTER):
+        return (frame,)
+    return (frame, moved_down(frame, frame_extents(window)[2]))
 
 
 def on_screen(frame):
@@ -219,28 +251,60 @@ class WindowManager(DemoTestCase):
         left, top, right, bottom = run.client()
         return shot.region(left, top + 20, right, bottom)
 
-    def cube(self, run, shot):
+    def centre(self, run):
         left, top, right, bottom = run.client()
-        cx, cy = (left + right) // 2, (top + bottom) // 2
+        return (left + right) // 2, (top + bottom) // 2
+
+    def cube(self, run, shot):
+        cx, cy = self.centre(run)
         return shot.region(cx - 120, cy - 100, cx + 120, cy + 100)
 
-    def assert_cube_changes(self, run, before, after, what):
-        """The cube in `after`, or in a screenshot soon after it, differs from `before`.
+    # Where a held drag goes, from its press: never back to the press's point, so that the cube
+    # differs from the picture before the press wherever the pointer is once the drag is in.
+    HELD_DRAG_OFFSETS = ((20, 10), (40, 20), (60, 30), (40, 20))
 
-        The keys typed behind a drag do not prove that the drag has been handled here, as they
-        do on a bare display: a manager can hold the pointer's events back while it decides what
-        a click on a window means (openbox grabs the button and replays the click), while the
-        keyboard's go on. One run beside a heavy load saw the keys' frame before the drag's."""
-        if self.cube(run, after) == before:
-            self.shot_when(run, lambda shot: self.cube(run, shot) != before, what)
+    def hold_until_the_cube_turns(self, run, button, start, before, what):
+        """Presses `button` at `start` and, holding it, moves a few pixels at a time until the
+        cube differs from `before`; returns that screenshot. The button stays down (a cleanup
+        releases it when the case fails first).
 
-    def assert_drag_turns(self, run, what):
-        """A right drag from the client area's centre changes the cube."""
+        NOTE: a manager can take a press on a window itself before the window gets it, and X
+        then holds the pointer's events until the manager lets the press through: mutter grabs
+        the buttons of a window it does not count as focused (under mutter 48 that can be the
+        demo while the X focus and _NET_ACTIVE_WINDOW are the demo's; the press then comes with
+        a WM_TAKE_FOCUS), openbox grabs them for its own bindings. Under mutter 48 a drag made
+        in one go, its press, moves and release sent at once, reached the program as a click:
+        X delivered all three at the press's point (WINEDEBUG=+cursor: "ButtonPress ... pos
+        341,192", "MotionNotify ... pos 341,192", "ButtonRelease ... pos 341,192"), although
+        the pointer had been moved to 401,222 before the release (12 presses of 812, each a
+        drag right after a cut drag, beside a heavy load), and the program rightly turned
+        nothing. A user holds the button while moving; this drag does so until the turn shows,
+        and held so no press lost its moves (none of 1,260)."""
+        x, y = start
+        # A case that fails with the button held would leave it down on the display for the
+        # cases after it, whose presses X would then not send; X ignores the release of a button
+        # that is up.
+        self.addCleanup(xdotool, "mouseup", str(button))
+        # The first move goes with the press, as in a drag made in one go.
+        press = ["mousemove", str(x), str(y), "mousedown", str(button)]
+        offsets = itertools.cycle(self.HELD_DRAG_OFFSETS)
+
+        def moved_and_turned():
+            dx, dy = next(offsets)
+            xdotool(*press, "mousemove", str(x + dx), str(y + dy))
+            press.clear()
+            return run.screenshot_when(lambda shot: self.cube(run, shot) != before, seconds=1)
+        shot = wait_for(moved_and_turned, interval=0)
+        self.assertIsNotNone(shot, what + " (waited %d s)" % WAIT_SECONDS)
+        return shot
+
+    def assert_drag_turns(self, run, button, start, what):
+        """A drag with `button` from `start`, after all input so far has been handled, changes
+        the cube."""
         before = self.cube(run, self.synced(run.sync(), "the input before " + what))
-        left, top, right, bottom = run.client()
-        centre = ((left + right) // 2, (top + bottom) // 2)
-        after = self.synced(run.drag(3, centre, (centre[0] + 100, centre[1] + 20)), what)
-        self.assert_cube_changes(run, before, after, what + " did not turn the cube")
+        self.hold_until_the_cube_turns(run, button, start, before,
+                                       what + " did not change the cube")
+        xdotool("mouseup", str(button))
 
     def full_screen(self, run, what):
         """Waits for the visible, unminimised full-screen form and a frame drawn in it."""
@@ -255,10 +319,10 @@ class WindowManager(DemoTestCase):
         return full
 
     def assert_back_at(self, run, frame, what, also=()):
-        """The window has left full screen for the windowed place `frame` (or one of the frames
-        `also`), shown: Win32's rectangle and X's mapping and states agree, and a new frame is in
-        its client area."""
-        places = (frame,) + tuple(also)
+        """The window has left full screen for the windowed place `frame` (or another of
+        windowed_places, or one of the frames `also`), shown: Win32's rectangle and X's mapping
+        and states agree, and a new frame is in its client area."""
+        places = windowed_places(frame, self.window) + tuple(also)
         back = run.window_when(lambda w: w["frame"] in places and w["iconic"] == "0")
         self.assertIsNotNone(back, "%s is not at the windowed place %s: %s"
                              % (what, frame, run.refresh_window()))
@@ -268,6 +332,14 @@ class WindowManager(DemoTestCase):
         give_back_the_keyboard(self.window)
         self.shot_when(run, run.frame_shown, what + " shows no frame")
         return back
+
+    def assert_same_form(self, back, windowed, what, more=()):
+        """The window back from full screen (`back`) has the windowed form it left (`windowed`):
+        style, extended style, not topmost, and its client area where it was in its frame."""
+        moved = rect(back["frame"])[1] - rect(windowed["frame"])[1]
+        self.assertEqual(back["client"], moved_down(windowed["client"], moved), what + ": client")
+        for key in ("style", "exstyle", "topmost") + tuple(more):
+            self.assertEqual(back[key], windowed[key], "%s: %s" % (what, key))
 
     def end_with_escape(self, run):
         run.key("Escape")
@@ -292,13 +364,9 @@ class WindowManager(DemoTestCase):
             self.shot_when(run, lambda shot: self.below_frame_rate(run, shot) == start,
                            "%s typed %d times did not bring the picture back" % (key, cycle))
 
-        centre = ((left + right) // 2, (top + bottom) // 2)
         for button in (1, 2, 3):
-            before = self.cube(run, run.screenshot())
-            after = self.synced(run.drag(button, centre, (centre[0] + 60, centre[1] + 30)),
-                                "the drag with button %d" % button)
-            self.assert_cube_changes(run, before, after,
-                                     "the drag with button %d did not change the cube" % button)
+            self.assert_drag_turns(run, button, self.centre(run),
+                                   "the drag with button %d" % button)
 
         self.settled_place(run, "before ALT+ENTER")
         windowed = dict(run.window)
@@ -309,16 +377,17 @@ class WindowManager(DemoTestCase):
         self.synced(run.sync(), "ALT+ENTER")
         self.assertEqual(run.refresh_window()["iconic"], "0")
         self.assertEqual(wm_state(self.window), "Normal")
-        self.assert_drag_turns(run, "a right drag in full screen")
+        self.assert_drag_turns(run, 3, self.centre(run), "a right drag in full screen")
 
         run.key("alt+Return")
-        back = run.window_when(lambda w: w["frame"] == windowed["frame"])
+        places = windowed_places(windowed["frame"], self.window)
+        back = run.window_when(lambda w: w["frame"] in places)
         self.assertIsNotNone(back, "ALT+ENTER again did not give back the window at %s: %s"
                              % (windowed["frame"], run.refresh_window()))
-        for key in ("client", "style", "exstyle", "topmost", "iconic"):
-            self.assertEqual(back[key], windowed[key], key)
+        self.assert_same_form(back, windowed, "ALT+ENTER again", ("iconic",))
         give_back_the_keyboard(self.window)
-        self.assert_drag_turns(run, "a right drag after the round trip to full screen")
+        self.assert_drag_turns(run, 3, self.centre(run),
+                               "a right drag after the round trip to full screen")
         self.end_with_escape(run)
 
     def test_another_window_in_full_screen_minimises_it_until_restored(self):
@@ -403,9 +472,7 @@ class WindowManager(DemoTestCase):
         # 48 that place counts as the windowed one too, and no other (three runs of six, beside
         # other tests).
         also = ()
-        major = mutter_major()
-        if (os.environ["VANTOREL_WINDOW_MANAGER"] == "mutter" and major is not None
-                and major >= FOCUS_LEFT_FROM_MUTTER):
+        if under_mutter_from(FOCUS_LEFT_FROM_MUTTER):
             left, top, right, bottom = rect(windowed_frame)
             also = ("%d,%d,%d,%d" % (left - 2, top - 2, right - 2, bottom - 2),)
         self.assert_back_at(run, windowed_frame, "ALT+ENTER again", also)
@@ -426,8 +493,7 @@ class WindowManager(DemoTestCase):
             self.assertEqual(wm_state(self.window), "Normal")
             run.key("alt+Return")
             back = self.assert_back_at(run, windowed["frame"], "return %d" % trip)
-            for key in ("client", "style", "exstyle", "topmost"):
-                self.assertEqual(back[key], windowed[key], "return %d: %s" % (trip, key))
+            self.assert_same_form(back, windowed, "return %d" % trip)
         self.end_with_escape(run)
 
     def test_a_native_x_window_taking_the_activation_in_full_screen_minimises_it(self):
@@ -473,8 +539,10 @@ class DragsCutShort(DemoTestCase):
     with no button held change nothing, and the next drag with the button works."""
 
     start = WindowManager.start
+    centre = WindowManager.centre
     cube = WindowManager.cube
-    assert_cube_changes = WindowManager.assert_cube_changes
+    hold_until_the_cube_turns = WindowManager.hold_until_the_cube_turns
+    HELD_DRAG_OFFSETS = WindowManager.HELD_DRAG_OFFSETS
     end_with_escape = WindowManager.end_with_escape
 
     # Where the button is released: over the other window's place at the screen's top left,
@@ -487,10 +555,6 @@ class DragsCutShort(DemoTestCase):
         self.assertIn(manager, MANAGER_NAMES, "runs only under a window manager that "
                       "tools/test-session starts")
         self.assertEqual(running_manager(), MANAGER_NAMES[manager])
-
-    def centre(self, run):
-        left, top, right, bottom = run.client()
-        return (left + right) // 2, (top + bottom) // 2
 
     def synced_here(self, run, what):
         """A screenshot of a frame drawn after all input so far, as DemoRun.sync gives, with H
@@ -508,15 +572,8 @@ class DragsCutShort(DemoTestCase):
         cx, cy = self.centre(run)
         xdotool("mousemove", str(cx), str(cy))
         before = self.cube(run, self.synced_here(run, what))
-        xdotool("mousedown", str(button), "mousemove", str(cx + 20), str(cy + 10))
-        # A case that fails with the button held would leave it down on the display for the
-        # cases after it, whose presses X would then not send; X ignores the release of a button
-        # that is up.
-        self.addCleanup(xdotool, "mouseup", str(button))
-        # A manager can hold the pointer's events back for a while (see assert_cube_changes):
-        # the one move is in the picture once the cube has changed.
-        return self.cube(run, self.shot_when(run, lambda shot: self.cube(run, shot) != before,
-                                             what + ": the drag while held changed nothing"))
+        return self.cube(run, self.hold_until_the_cube_turns(
+            run, button, (cx, cy), before, what + ": the drag while held changed nothing"))
 
     def release_elsewhere(self, button):
         xdotool("mousemove", str(self.ELSEWHERE[0]), str(self.ELSEWHERE[1]),
@@ -566,11 +623,10 @@ class DragsCutShort(DemoTestCase):
                  % (pointer, self.window, x_output("xdotool", "getwindowfocus").strip(),
                     active_window(), " ".join(x_output("xdotool", "search", "--name",
                                                        "^Focus thief$").split()) or "none"))
-        moved = self.synced(run.drag(button, (cx, cy), (cx + 60, cy + 30)),
-                            "the drag after " + what)
-        self.assert_cube_changes(run, before, moved,
-                                 "the drag with button %d after %s did not change the cube (%s)"
-                                 % (button, what, state))
+        self.hold_until_the_cube_turns(run, button, (cx, cy), before,
+                                       "the drag with button %d after %s did not change the "
+                                       "cube (%s)" % (button, what, state))
+        xdotool("mouseup", str(button))
 
     def test_another_window_taking_the_activation_ends_a_drag(self):
         run = self.start()
