@@ -279,7 +279,7 @@ class WindowManager(DemoTestCase):
         the pointer had been moved to 401,222 before the release (12 presses of 812, each a
         drag right after a cut drag, beside a heavy load), and the program rightly turned
         nothing. A user holds the button while moving; this drag does so until the turn shows,
-        and held so no press lost its moves (none of 1,260)."""
+        and held so no press lost its moves (none of 1,440)."""
         x, y = start
         # A case that fails with the button held would leave it down on the display for the
         # cases after it, whose presses X would then not send; X ignores the release of a button
