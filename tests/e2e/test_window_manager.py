@@ -170,30 +170,40 @@ def give_back_the_keyboard(window):
         raise AssertionError("the manager's activation did not give the demo the keyboard focus")
 
 
-# NOTE: under mutter 48 with Wine 10, beside a heavy load, a return from full screen came back
-# one title bar lower than the place the program asked for (7 returns in 25 runs of the five
-# round trips, at a load average of about 50). Wine asked for the client's place ("requesting
-# config (341,192)-(1024,576)"); mutter put the window's new frame there ("Frame geometry
-# 341,192 683x384") and, once the frame had its title bar, kept the frame's top and moved the
-# client down by the title bar ("unexpected config (341,231)-(1024,615)", which Wine takes as
-# the manager's move), where in the other returns it moved the frame up around the client
-# ("Syncing frame geometry 327,141 711x452" against "327,180 711x452"). So under mutter 48 a
-# return may also end exactly one title bar (the frame's top extent) lower, and nowhere else.
-LOWERED_BY_THE_TITLE_BAR_FROM_MUTTER = 48
+# NOTE: under mutter 48 with Wine 10 the place a window comes back to from full screen is the
+# manager's and Wine's, not the program's. At every return mutter 48 builds a new frame and marks
+# the window Iconic for a moment while it reparents it; Wine 10 minimises and restores the Win32
+# window for that ("unexpected WM_STATE 0x3", then 0x1) and then takes what the configurations
+# around the reparenting say. The program asked for its place each time ("requesting config
+# (341,192)-(1024,576)"), and beside a heavy load the window still ended elsewhere:
+# - one title bar lower (7 returns in 25 runs of the five round trips, at a load average of
+#   about 50): mutter put the new frame at the client's place ("Frame geometry 341,192
+#   683x384") and, when the title bar came, kept the frame's top ("unexpected config
+#   (341,231)-(1024,615)");
+# - as much lower and as much shorter, or two title bars lower after two such returns;
+# - at the screen's top left: Wine read the reparenting's "(0,0)-(683,384)", which is relative
+#   to the new frame, as a place on the screen ("config changed ... -> (-5,-31)-(688,389)"),
+#   and then asked for it.
+# So under mutter 48 and Wine 10 a return is held to the windowed form (style, not topmost,
+# framed, shown, on the screen, drawing) and not to a place. metacity, in the same Debian 13
+# root, and every manager under Wine 8 hold it to its place.
+PLACE_LEFT_TO_THE_MANAGER_FROM = {"mutter": 48, "wine": 10}
 
 
-def moved_down(place, pixels):
-    left, top, right, bottom = rect(place)
-    return "%d,%d,%d,%d" % (left, top + pixels, right, bottom + pixels)
+def place_held():
+    """Whether a return from full screen must end at the place the window left (see
+    PLACE_LEFT_TO_THE_MANAGER_FROM)."""
+    wine = wine_major()
+    return not (under_mutter_from(PLACE_LEFT_TO_THE_MANAGER_FROM["mutter"])
+                and wine is not None and wine >= PLACE_LEFT_TO_THE_MANAGER_FROM["wine"])
 
 
-def windowed_places(frame, window):
-    """The frames a return from full screen to the windowed place `frame` may end at: that one,
-    and under mutter 48 or later also one title bar lower (see
-    LOWERED_BY_THE_TITLE_BAR_FROM_MUTTER)."""
-    if not under_mutter_from(LOWERED_BY_THE_TITLE_BAR_FROM_MUTTER):
-        return (frame,)
-    return (frame, moved_down(frame, frame_extents(window)[2]))
+def back_at(w, places):
+    """Whether the window's properties `w` show it back from full screen, visible, at one of the
+    frames `places` or, where the place is not held (see place_held), anywhere on the screen."""
+    if w["iconic"] != "0" or w["frame"] == FULL_FRAME:
+        return False
+    return w["frame"] in places if place_held() else on_screen(w["frame"])
 
 
 def on_screen(frame):
@@ -319,11 +329,11 @@ class WindowManager(DemoTestCase):
         return full
 
     def assert_back_at(self, run, frame, what, also=()):
-        """The window has left full screen for the windowed place `frame` (or another of
-        windowed_places, or one of the frames `also`), shown: Win32's rectangle and X's mapping
-        and states agree, and a new frame is in its client area."""
-        places = windowed_places(frame, self.window) + tuple(also)
-        back = run.window_when(lambda w: w["frame"] in places and w["iconic"] == "0")
+        """The window has left full screen for the windowed place `frame` (or one of the frames
+        `also`; see back_at), shown: Win32's rectangle and X's mapping and states agree, and a
+        new frame is in its client area."""
+        places = (frame,) + tuple(also)
+        back = run.window_when(lambda w: back_at(w, places))
         self.assertIsNotNone(back, "%s is not at the windowed place %s: %s"
                              % (what, frame, run.refresh_window()))
         self.assertTrue(viewable(self.window), what + ": the demo's X window is not mapped")
@@ -335,9 +345,10 @@ class WindowManager(DemoTestCase):
 
     def assert_same_form(self, back, windowed, what, more=()):
         """The window back from full screen (`back`) has the windowed form it left (`windowed`):
-        style, extended style, not topmost, and its client area where it was in its frame."""
-        moved = rect(back["frame"])[1] - rect(windowed["frame"])[1]
-        self.assertEqual(back["client"], moved_down(windowed["client"], moved), what + ": client")
+        style, extended style, not topmost, and where the place is held (see place_held) the same
+        client area."""
+        if place_held():
+            self.assertEqual(back["client"], windowed["client"], what + ": client")
         for key in ("style", "exstyle", "topmost") + tuple(more):
             self.assertEqual(back[key], windowed[key], "%s: %s" % (what, key))
 
@@ -380,8 +391,7 @@ class WindowManager(DemoTestCase):
         self.assert_drag_turns(run, 3, self.centre(run), "a right drag in full screen")
 
         run.key("alt+Return")
-        places = windowed_places(windowed["frame"], self.window)
-        back = run.window_when(lambda w: w["frame"] in places)
+        back = run.window_when(lambda w: back_at(w, (windowed["frame"],)))
         self.assertIsNotNone(back, "ALT+ENTER again did not give back the window at %s: %s"
                              % (windowed["frame"], run.refresh_window()))
         self.assert_same_form(back, windowed, "ALT+ENTER again", ("iconic",))
@@ -482,9 +492,11 @@ class WindowManager(DemoTestCase):
         """Under mutter the second entry lost the activation to Wine's desktop window for a
         moment, and the window minimised; one round trip never showed it."""
         run = self.start()
-        self.settled_place(run, "before the first entry")
-        windowed = dict(run.window)
         for trip in range(1, 6):
+            # Each return is held to the place the window left on that entry: the same one every
+            # time where the place is held (see place_held).
+            self.settled_place(run, "before entry %d" % trip)
+            windowed = dict(run.window)
             run.key("alt+Return")
             self.full_screen(run, "entry %d into full screen" % trip)
             self.synced(run.sync(), "entry %d into full screen" % trip)
