@@ -579,13 +579,16 @@ class DragsCutShort(DemoTestCase):
                               and run.frame_shown(shot), what + ": H again kept the help")
 
     def press_and_hold(self, run, button, what):
-        """Presses `button` in the middle and drags a little, holding it; returns the cube once
-        that drag shows."""
+        """Presses `button` in the middle and drags a little, holding it; returns the cube as
+        the held drag has left it."""
         cx, cy = self.centre(run)
         xdotool("mousemove", str(cx), str(cy))
         before = self.cube(run, self.synced_here(run, what))
-        return self.cube(run, self.hold_until_the_cube_turns(
-            run, button, (cx, cy), before, what + ": the drag while held changed nothing"))
+        self.hold_until_the_cube_turns(run, button, (cx, cy), before,
+                                       what + ": the drag while held changed nothing")
+        # A move sent before the turn showed can still be on its way: the drag as it is held is
+        # the one in a frame drawn after all input so far.
+        return self.cube(run, self.synced_here(run, what + ", held"))
 
     def release_elsewhere(self, button):
         xdotool("mousemove", str(self.ELSEWHERE[0]), str(self.ELSEWHERE[1]),
