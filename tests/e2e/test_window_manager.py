@@ -622,14 +622,15 @@ class DragsCutShort(DemoTestCase):
         cx, cy = self.centre(run)
         xdotool("mousemove", str(cx), str(cy))
         before = self.cube(run, self.synced_here(run, what))
-        self.assertEqual(before, held, what + ": the moves while it was away, or the one back to "
-                         "the middle, changed the cube")
+        # Compared as a truth, so that a failure says what changed and not the pictures' bytes.
+        self.assertTrue(before == held, what + ": the moves while it was away, or the one back to "
+                        "the middle, changed the cube")
         # Ending away from the start, so that no mode's motion could add up to nothing.
         for step in range(1, 9):
             xdotool("mousemove", str(cx + 9 * step), str(cy - 6 * step))
         after = self.synced_here(run, what + ", then moves with no button")
-        self.assertEqual(self.cube(run, after), before,
-                         what + ": a move with no button held still changed the cube")
+        self.assertTrue(self.cube(run, after) == before,
+                        what + ": a move with no button held still changed the cube")
         # Where the press is about to go, for a drag that changes nothing: whether the pointer
         # was over the demo, and which windows had the focus and the activation then.
         pointer = " ".join(x_output("xdotool", "getmouselocation", "--shell").split())
