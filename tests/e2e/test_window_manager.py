@@ -77,6 +77,12 @@ def wine_major():
     return int(found.group(1)) if found else None
 
 
+def under_wine_from(major):
+    """Whether the demo runs under Wine `major` or later."""
+    found = wine_major()
+    return found is not None and found >= major
+
+
 # NOTE: Wine 10 (10.0) ignores the manager's WM_TAKE_FOCUS when it comes, with the restore, while
 # the window's style still has WS_MINIMIZE (it arrives in the same batch of X events as the map,
 # before Wine applies the restore), and for a managed window it never asks X for the focus on its
@@ -107,8 +113,7 @@ def restore(run, window, *options):
     awaited and a second activation, as the user's click into the window, follows it: the keys
     typed next reach the window there too."""
     xdotool("windowactivate", *options, window)
-    major = wine_major()
-    if major is not None and major >= FIRST_FOCUS_OFFER_IGNORED_FROM_WINE:
+    if under_wine_from(FIRST_FOCUS_OFFER_IGNORED_FROM_WINE):
         if run.window_when(lambda w: w["iconic"] == "0") is None:
             raise AssertionError("the manager's activation did not restore the demo")
         xdotool("windowactivate", *options, window)
@@ -120,6 +125,11 @@ def active_window():
     found = re.search(r"window id # (0x[0-9a-f]+)",
                       x_output("xprop", "-root", "_NET_ACTIVE_WINDOW"))
     return str(int(found.group(1), 16)) if found and int(found.group(1), 16) else None
+
+
+def focused_window():
+    """The X window that has the keyboard focus, as xdotool names windows."""
+    return x_output("xdotool", "getwindowfocus").strip()
 
 
 @functools.lru_cache(maxsize=None)
@@ -163,10 +173,10 @@ def give_back_the_keyboard(window):
     keyboard focus is not in it, and waits until it is."""
     if not under_mutter_from(FOCUS_LEFT_FROM_MUTTER):
         return
-    if x_output("xdotool", "getwindowfocus").strip() == window:
+    if focused_window() == window:
         return
     xdotool("windowactivate", window)
-    if not wait_for(lambda: x_output("xdotool", "getwindowfocus").strip() == window):
+    if not wait_for(lambda: focused_window() == window):
         raise AssertionError("the manager's activation did not give the demo the keyboard focus")
 
 
@@ -193,9 +203,8 @@ PLACE_LEFT_TO_THE_MANAGER_FROM = {"mutter": 48, "wine": 10}
 def place_held():
     """Whether a return from full screen must end at the place the window left (see
     PLACE_LEFT_TO_THE_MANAGER_FROM)."""
-    wine = wine_major()
     return not (under_mutter_from(PLACE_LEFT_TO_THE_MANAGER_FROM["mutter"])
-                and wine is not None and wine >= PLACE_LEFT_TO_THE_MANAGER_FROM["wine"])
+                and under_wine_from(PLACE_LEFT_TO_THE_MANAGER_FROM["wine"]))
 
 
 def back_at(w, places):
@@ -211,24 +220,18 @@ def on_screen(frame):
     return right > 0 and bottom > 0 and left < SCREEN[0] and top < SCREEN[1]
 
 
-class WindowManager(DemoTestCase):
+class ManagedDemoCase(DemoTestCase):
+    """A case of the demo under the window manager that tools/test-session started, with what
+    both kinds of case here do with it: start the demo, find the cube, drag, read a settled
+    place, end with ESC."""
 
     def setUp(self):
         super().setUp()
-        manager = os.environ.get("VANTOREL_WINDOW_MANAGER", "none")
-        self.assertIn(manager, MANAGER_NAMES, "runs only under a window manager that "
+        self.manager = os.environ.get("VANTOREL_WINDOW_MANAGER", "none")
+        self.assertIn(self.manager, MANAGER_NAMES, "runs only under a window manager that "
                       "tools/test-session starts: --window-manager openbox, metacity or "
                       "mutter")
-        self.assertEqual(running_manager(), MANAGER_NAMES[manager])
-        major = wine_major()
-        if (manager == "openbox" and major is not None
-                and major >= MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE
-                and self._testMethodName not in STAYS_WINDOWED):
-            self.skipTest("under Wine %d openbox's late answers to the window's older requests "
-                          "win over Wine's own (WINEDEBUG=+x11drv: \"mismatch config\", then "
-                          "\"config changed\"), leaving the window a few pixels off its place "
-                          "or as large as the screen in about half the runs; not the program's, "
-                          "so full screen is proven under metacity and mutter there" % major)
+        self.assertEqual(running_manager(), MANAGER_NAMES[self.manager])
 
     def start(self):
         run = self.launch()
@@ -244,7 +247,7 @@ class WindowManager(DemoTestCase):
                         % (run.refresh_window(), run.log()))
         self.window = demo_x_window()
         self.assertIsNotNone(self.window, "no X window named Vantorel Demo")
-        if os.environ["VANTOREL_WINDOW_MANAGER"] == "mutter":
+        if self.manager == "mutter":
             # NOTE: mutter composites the screen, and on the virtual display it does not repaint
             # a window that comes back from full screen: the screen keeps a frame as large as the
             # screen, with the full-screen picture in it, long after the window (framed, mapped,
@@ -255,11 +258,6 @@ class WindowManager(DemoTestCase):
         self.windowed_style = run.window["style"]
         give_back_the_keyboard(self.window)
         return run
-
-    def below_frame_rate(self, run, shot):
-        """The client area below the frame-rate line, which changes by itself."""
-        left, top, right, bottom = run.client()
-        return shot.region(left, top + 20, right, bottom)
 
     def centre(self, run):
         left, top, right, bottom = run.client()
@@ -308,6 +306,47 @@ class WindowManager(DemoTestCase):
         self.assertIsNotNone(shot, what + " (waited %d s)" % WAIT_SECONDS)
         return shot
 
+    def settled_place(self, run, what, condition=lambda w: True):
+        """The window's frame once the same one has been read twice in a row, with `condition`
+        holding for the properties read; run.window then holds the properties read with it."""
+        # NOTE: under mutter 48 the window's place at its first frame need not be its place a
+        # moment later: mutter marks the new window Iconic for a moment (see
+        # FOCUS_LEFT_FROM_MUTTER), and Wine 10, restoring it, takes its outer rectangle from
+        # mutter's configurations, two pixels up and left of the program's place in some of them
+        # (it ended there in one traced start of three). The windowed place a return must come
+        # back to is the one the window holds, settled, when it leaves it.
+        places = []
+
+        def settled(w):
+            places.append(w["frame"])
+            return condition(w) and places[-2:] == [w["frame"]] * 2
+        found = run.window_when(settled)
+        self.assertIsNotNone(found, what + ": the place did not settle: %s" % places[-5:])
+        return found["frame"]
+
+    def end_with_escape(self, run):
+        run.key("Escape")
+        self.assertEqual(run.wait_exit(60), 0)
+        self.assertCleanLog(run)
+
+
+class WindowManager(ManagedDemoCase):
+
+    def setUp(self):
+        super().setUp()
+        if (self.manager == "openbox" and under_wine_from(MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE)
+                and self._testMethodName not in STAYS_WINDOWED):
+            self.skipTest("under Wine %d openbox's late answers to the window's older requests "
+                          "win over Wine's own (WINEDEBUG=+x11drv: \"mismatch config\", then "
+                          "\"config changed\"), leaving the window a few pixels off its place "
+                          "or as large as the screen in about half the runs; not the program's, "
+                          "so full screen is proven under metacity and mutter there" % wine_major())
+
+    def below_frame_rate(self, run, shot):
+        """The client area below the frame-rate line, which changes by itself."""
+        left, top, right, bottom = run.client()
+        return shot.region(left, top + 20, right, bottom)
+
     def assert_drag_turns(self, run, button, start, what):
         """A drag with `button` from `start`, after all input so far has been handled, changes
         the cube."""
@@ -351,11 +390,6 @@ class WindowManager(DemoTestCase):
             self.assertEqual(back["client"], windowed["client"], what + ": client")
         for key in ("style", "exstyle", "topmost") + tuple(more):
             self.assertEqual(back[key], windowed[key], "%s: %s" % (what, key))
-
-    def end_with_escape(self, run):
-        run.key("Escape")
-        self.assertEqual(run.wait_exit(60), 0)
-        self.assertCleanLog(run)
 
     def test_keys_drags_and_full_screen_and_back(self):
         run = self.start()
@@ -417,24 +451,6 @@ class WindowManager(DemoTestCase):
         self.assertEqual(wm_state(self.window), "Normal")
         self.end_with_escape(run)
 
-    def settled_place(self, run, what):
-        """The window's frame once the same one has been read twice in a row; run.window then
-        holds the properties read with it."""
-        # NOTE: under mutter 48 the window's place at its first frame need not be its place a
-        # moment later: mutter marks the new window Iconic for a moment (see
-        # FOCUS_LEFT_FROM_MUTTER), and Wine 10, restoring it, takes its outer rectangle from
-        # mutter's configurations, two pixels up and left of the program's place in some of them
-        # (it ended there in one traced start of three). The windowed place a return must come
-        # back to is the one the window holds, settled, when it leaves it.
-        places = []
-
-        def settled(w):
-            places.append(w["frame"])
-            return places[-2:] == [w["frame"]] * 2
-        found = run.window_when(settled)
-        self.assertIsNotNone(found, what + ": the place did not settle: %s" % places[-5:])
-        return found["frame"]
-
     def test_alt_enter_at_once_after_a_restore_and_again_leaves_a_visible_window(self):
         run = self.start()
         # Back where it was before the minimise, not only somewhere on the screen.
@@ -458,11 +474,11 @@ class WindowManager(DemoTestCase):
         # The manager's _NET_ACTIVE_WINDOW says that it has taken in the activation, so the keys
         # come once it names the window there too.
         restore(run, self.window)
-        self.assertTrue(wait_for(lambda: x_output("xdotool", "getwindowfocus").strip()
+        self.assertTrue(wait_for(lambda: focused_window()
                                  == self.window and active_window() == self.window,
                                  interval=0.005),
                         "the restored demo did not get the keyboard focus and the activation: "
-                        "focus %s, active %s" % (x_output("xdotool", "getwindowfocus").strip(),
+                        "focus %s, active %s" % (focused_window(),
                                                  active_window()))
         xdotool("key", "alt+Return")
         self.full_screen(run, "ALT+ENTER at once after the restore")
@@ -545,28 +561,14 @@ class WindowManager(DemoTestCase):
         self.assertCleanLog(run)
 
 
-class DragsCutShort(DemoTestCase):
+class DragsCutShort(ManagedDemoCase):
     """A button held on the demo while another window takes the activation, or while the demo is
     minimised, and released elsewhere: the demo never sees that release. Once it is back, moves
     with no button held change nothing, and the next drag with the button works."""
 
-    start = WindowManager.start
-    centre = WindowManager.centre
-    cube = WindowManager.cube
-    hold_until_the_cube_turns = WindowManager.hold_until_the_cube_turns
-    HELD_DRAG_OFFSETS = WindowManager.HELD_DRAG_OFFSETS
-    end_with_escape = WindowManager.end_with_escape
-
     # Where the button is released: over the other window's place at the screen's top left,
     # outside the demo's window, which the manager centres.
     ELSEWHERE = (60, 40)
-
-    def setUp(self):
-        super().setUp()
-        manager = os.environ.get("VANTOREL_WINDOW_MANAGER", "none")
-        self.assertIn(manager, MANAGER_NAMES, "runs only under a window manager that "
-                      "tools/test-session starts")
-        self.assertEqual(running_manager(), MANAGER_NAMES[manager])
 
     def synced_here(self, run, what):
         """A screenshot of a frame drawn after all input so far, as DemoRun.sync gives, with H
@@ -606,14 +608,8 @@ class DragsCutShort(DemoTestCase):
         self.assertIsNotNone(run.window_when(back),
                              what + ": the demo did not come back to the foreground: %s"
                              % run.refresh_window())
-        # The place the manager's restore ends at: the same frame read twice in a row.
-        places = []
-
-        def settled(w):
-            places.append(w["frame"])
-            return back(w) and places[-2:] == [w["frame"]] * 2
-        self.assertIsNotNone(run.window_when(settled),
-                             what + ": the demo's place did not settle: %s" % places[-5:])
+        # The place the manager's restore ends at.
+        self.settled_place(run, what, back)
         self.shot_when(run, run.frame_shown, what + ": the demo came back with no frame")
 
     def assert_the_drag_is_over(self, run, held, button, what):
@@ -636,7 +632,7 @@ class DragsCutShort(DemoTestCase):
         pointer = " ".join(x_output("xdotool", "getmouselocation", "--shell").split())
         state = ("before the press: %s, the demo's X window %s, focus %s, active %s, the other "
                  "window's X windows left: %s"
-                 % (pointer, self.window, x_output("xdotool", "getwindowfocus").strip(),
+                 % (pointer, self.window, focused_window(),
                     active_window(), " ".join(x_output("xdotool", "search", "--name",
                                                        "^Focus thief$").split()) or "none"))
         self.hold_until_the_cube_turns(run, button, (cx, cy), before,
