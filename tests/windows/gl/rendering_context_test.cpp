@@ -236,9 +236,15 @@ class PixelFormatDescriptors : public RenderingContext,
 
 TEST_P_IN_FRESH_PROCESS(PixelFormatDescriptors, AreTheTablesFieldForField) {
     const DescriptorCase& c = GetParam();
-    if (c.multisampleFormats && !driverOffersMultisampleFormat()) {
-        GTEST_SKIP() << "this display offers no multisample pixel format for the driver's own "
-                        "search to find";
+    if (c.multisampleFormats) {
+        // Only the driver's answer that it has no such format is a reason to skip; a question
+        // that could not be put is a failure like any other.
+        const MultisampleOffer offer = driverMultisampleOffer();
+        ASSERT_EQ(offer.failure, "") << "the driver could not be asked for a multisample format";
+        if (!offer.offered) {
+            GTEST_SKIP() << "this display offers no multisample pixel format for the driver's "
+                            "own search to find";
+        }
     }
     LookupStandIn lookup;
     if (!c.multisampleFormats) {

@@ -4,6 +4,8 @@
 #include "gl_test_context.h"
 #include "test_window.h"
 
+#include <cstring>
+
 std::vector<ChooseRequest> chooseRequests;
 
 namespace {
@@ -28,6 +30,17 @@ ChooseRequest describeRequest(HDC deviceContext, const int* integerAttributes,
     request.onCurrentContext =
         wglGetCurrentContext() != nullptr && wglGetCurrentDC() == deviceContext;
     return request;
+}
+
+// Whether the space-separated list `names` holds `name` as a whole word.
+bool hasExtension(const char* names, const char* name) {
+    const size_t length = std::strlen(name);
+    for (const char* at = std::strstr(names, name); at; at = std::strstr(at + 1, name)) {
+        if ((at == names || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -129,16 +142,33 @@ int pixelFormatAttribute(HDC deviceContext, int format, int attribute) {
     return value;
 }
 
-bool driverOffersMultisampleFormat() {
+MultisampleOffer driverMultisampleOffer() {
+    MultisampleOffer offer;
     const GlTestContext context;
     if (!context.ready()) {
-        return false;
+        offer.failure = "no OpenGL context could be made and made current to ask the driver "
+                        "(GetLastError " +
+                        std::to_string(GetLastError()) + ")";
+        return offer;
+    }
+    using GetExtensionsString = const char*(WINAPI*)(HDC);
+    const auto extensions = reinterpret_cast<GetExtensionsString>(
+        reinterpret_cast<void (*)()>(wglGetProcAddress("wglGetExtensionsStringARB")));
+    const char* const names = extensions ? extensions(context.deviceContext()) : nullptr;
+    if (!names) {
+        offer.failure = "the driver gives no WGL extension string (wglGetExtensionsStringARB)";
+        return offer;
+    }
+    if (!hasExtension(names, "WGL_ARB_multisample")) {
+        offer.failure = std::string("the driver does not name WGL_ARB_multisample: ") + names;
+        return offer;
     }
     using ChoosePixelFormat = BOOL(WINAPI*)(HDC, const int*, const FLOAT*, UINT, int*, UINT*);
     const auto choose = reinterpret_cast<ChoosePixelFormat>(
         reinterpret_cast<void (*)()>(wglGetProcAddress("wglChoosePixelFormatARB")));
     if (!choose) {
-        return false;
+        offer.failure = "the driver has no wglChoosePixelFormatARB";
+        return offer;
     }
     // WGL_ARB_pixel_format's and WGL_ARB_multisample's names; WGL_SAMPLES_ARB is a minimum.
     const int attributes[] = {0x2001, 1,      // WGL_DRAW_TO_WINDOW_ARB
@@ -153,5 +183,11 @@ bool driverOffersMultisampleFormat() {
                               0,      0};
     int format = 0;
     UINT count = 0;
-    return choose(context.deviceContext(), attributes, nullptr, 1, &format, &count) && count > 0;
+    if (!choose(context.deviceContext(), attributes, nullptr, 1, &format, &count)) {
+        offer.failure =
+            "wglChoosePixelFormatARB failed (GetLastError " + std::to_string(GetLastError()) + ")";
+        return offer;
+    }
+    offer.offered = count > 0;
+    return offer;
 }

@@ -64,11 +64,17 @@ HWND findDummyWindow();
 bool dummyWindowExists();
 bool dummyWindowClassRegistered();
 
-// Whether the driver names a pixel format with a multisample buffer of 2 samples or more for the
-// demo's request (a window's double-buffered 24-bit colour, 8-bit alpha, 24-bit depth, 8-bit
-// stencil, fully accelerated), asked of wglChoosePixelFormatARB on a context of its own: what the
-// display offers, since an X server may have no multisampled GLX configuration at all.
-bool driverOffersMultisampleFormat();
+// What the driver answers when asked for a pixel format with a multisample buffer of 2 samples or
+// more for the demo's request (a window's double-buffered 24-bit colour, 8-bit alpha, 24-bit
+// depth, 8-bit stencil, fully accelerated), asked of wglChoosePixelFormatARB on a context of its
+// own: what the display offers, since an X server may have no multisampled GLX configuration at
+// all. Only an answer counts as one: when the question cannot be put or the call fails, `failure`
+// says what failed.
+struct MultisampleOffer {
+    std::string failure;  // empty when the driver answered
+    bool offered = false; // the driver named a format
+};
+MultisampleOffer driverMultisampleOffer();
 
 // Attribute `attribute` of pixel format `format`, asked with wglGetPixelFormatAttribivARB on
 // `deviceContext`, whose context must be current; -1 when it cannot be asked.
