@@ -121,7 +121,7 @@ bool tookTheActivation(HWND foreground, HWND window) {
 // the window gives way when another window took the activation, or, once the deactivation has
 // `settled`, when the activation has not come back. True when that is decided: the window gave
 // way, or it is no longer a full-screen window that lost the activation, or it is in the
-// foreground when settled.
+// foreground when settled, and then active again.
 bool judgeDeactivation(HWND window, bool settled) {
     if (!demoState.isFullscreen || demoState.isActive || IsIconic(window)) {
         return true;
@@ -130,6 +130,13 @@ bool judgeDeactivation(HWND window, bool settled) {
     if (tookTheActivation(foreground, window) || (settled && foreground != window)) {
         minimiseForAnotherWindow(window);
         return true;
+    }
+    if (settled) {
+        // NOTE: Wine can make the window the foreground one again without telling it that it is
+        // active (no WM_ACTIVATE comes). The foreground window is the one the user works with,
+        // so the window takes itself for active again: left inactive it would draw nothing and
+        // hold a frozen picture over the whole screen until the user switched away and back.
+        demoState.isActive = true;
     }
     return settled;
 }

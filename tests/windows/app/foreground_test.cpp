@@ -271,6 +271,20 @@ TEST_P(MainWindowLosingTheActivationToNoAnswer, MinimisesOnceTheDeactivationHasS
     EXPECT_EQ(foregroundCalls, 31);
 }
 
+// Under Wine the window can be the foreground one again while no activation comes to tell it so.
+// The foreground window is the one the user works with: once the deactivation has settled the
+// window stays in full screen and is active again, drawing, rather than holding a frozen picture
+// over the screen or giving way to no other window.
+TEST_F(MainWindowLosingTheActivationToNoWindow, InTheForegroundWithoutAnActivationIsActiveAgain) {
+    foregroundLater = window;
+    enterFullScreenAndLoseTheActivation();
+    pumpUntilTheQuestionsEnd();
+    EXPECT_FALSE(IsIconic(window));
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_TRUE(demoState.isFullscreen);
+    EXPECT_TRUE(demoState.isActive) << "left inactive, so drawing nothing, in the foreground";
+}
+
 // The activation coming back (the window manager giving the focus back) ends the looking: the
 // window, once active again, never gives way to a window that comes to the foreground later.
 TEST_F(MainWindowLosingTheActivationToNoWindow, StopsLookingOnceActiveAgain) {
