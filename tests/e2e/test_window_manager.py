@@ -95,15 +95,27 @@ FIRST_FOCUS_OFFER_IGNORED_FROM_WINE = 10
 
 # NOTE: under Wine 10 with openbox the program asks for the right places, but the manager's answer
 # to an older request of the window (its restore, its framed place before full screen) often
-# comes after Wine's next request, and Wine 10 takes that answer over its own request: the window
-# ends a few pixels off (Wine 10 puts the framed window's X window around its own 2-pixel client
-# edge after some changes and inside it after others, and openbox gives back the place it saw),
-# as large as the screen, or an entry right after a restore stays at the windowed place. Wine 8
-# keeps the X window around the edge every time and passes. The full-screen cases skip there,
-# saying why; the close button and the cut drags, which stay windowed, still run.
+# comes after Wine's next request, and Wine 10 takes that answer over its own request
+# (WINEDEBUG=+x11drv: "mismatch config", then "config changed"). Wine 10 puts the framed window's
+# X window around its own 2-pixel client edge after some changes and inside it after others, and
+# openbox gives back the place it saw: a return from full screen ends a few pixels off its place
+# (2 up and left in most runs of the module), and ALT+ENTER right after a restore, while the
+# restore's answer is still on its way, can leave the new full-screen window at the windowed
+# place. Wine 8 keeps the X window around the edge every time and passes. What that race decides
+# is left out there, and only that: a return's place (a return is held to the windowed form, as
+# under mutter 48, see place_held) and the place of an entry that follows a restore at once (held
+# to the full-screen form, see entry_place_held). Every other check runs: the entries' places
+# after a settled window, the minimise for another Wine window and for a Linux program's window,
+# none for the program's own switch, the restores into full screen, and the picture after each
+# return.
 MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE = 10
-# The cases that never leave the windowed form, which run there too.
-STAYS_WINDOWED = ("test_the_managers_close_button_ends_the_process_with_zero",)
+
+
+def under_late_answers():
+    """Whether the manager's late answers can win over Wine's own requests (see
+    MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE)."""
+    return (os.environ.get("VANTOREL_WINDOW_MANAGER") == "openbox"
+            and under_wine_from(MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE))
 
 
 def restore(run, window, *options):
@@ -202,9 +214,28 @@ PLACE_LEFT_TO_THE_MANAGER_FROM = {"mutter": 48, "wine": 10}
 
 def place_held():
     """Whether a return from full screen must end at the place the window left (see
-    PLACE_LEFT_TO_THE_MANAGER_FROM)."""
-    return not (under_mutter_from(PLACE_LEFT_TO_THE_MANAGER_FROM["mutter"])
-                and under_wine_from(PLACE_LEFT_TO_THE_MANAGER_FROM["wine"]))
+    PLACE_LEFT_TO_THE_MANAGER_FROM and MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE)."""
+    return not ((under_mutter_from(PLACE_LEFT_TO_THE_MANAGER_FROM["mutter"])
+                 and under_wine_from(PLACE_LEFT_TO_THE_MANAGER_FROM["wine"]))
+                or under_late_answers())
+
+
+def entry_place_held():
+    """Whether an entry into full screen that follows a restore at once must end at the whole
+    screen (see MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE)."""
+    return not under_late_answers()
+
+
+WS_POPUP = 0x80000000
+WS_CAPTION = 0x00C00000
+
+
+def full_screen_form(w):
+    """Whether the window's properties `w` have the full-screen form, wherever it is: shown, not
+    minimised, topmost, and a frameless popup."""
+    style = int(w["style"], 16)
+    return (w["iconic"] == "0" and w["topmost"] == "1" and bool(style & WS_POPUP)
+            and not style & WS_CAPTION)
 
 
 def back_at(w, places):
@@ -332,16 +363,6 @@ class ManagedDemoCase(DemoTestCase):
 
 class WindowManager(ManagedDemoCase):
 
-    def setUp(self):
-        super().setUp()
-        if (self.manager == "openbox" and under_wine_from(MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE)
-                and self._testMethodName not in STAYS_WINDOWED):
-            self.skipTest("under Wine %d openbox's late answers to the window's older requests "
-                          "win over Wine's own (WINEDEBUG=+x11drv: \"mismatch config\", then "
-                          "\"config changed\"), leaving the window a few pixels off its place "
-                          "or as large as the screen in about half the runs; not the program's, "
-                          "so full screen is proven under metacity and mutter there" % wine_major())
-
     def below_frame_rate(self, run, shot):
         """The client area below the frame-rate line, which changes by itself."""
         left, top, right, bottom = run.client()
@@ -379,7 +400,18 @@ class WindowManager(ManagedDemoCase):
         self.assertEqual(wm_state(self.window), "Normal", what)
         self.assertFalse(hidden(self.window), what + ": the manager hides the window")
         give_back_the_keyboard(self.window)
-        self.shot_when(run, run.frame_shown, what + " shows no frame")
+        if place_held():
+            self.shot_when(run, run.frame_shown, what + " shows no frame")
+            return back
+
+        # Where the place is not held a late answer can still move the window after it was read:
+        # its properties are read again for every screenshot.
+        def frame_shown(shot):
+            return run.refresh_window() and run.frame_shown(shot)
+        self.assertIsNotNone(run.screenshot_when(frame_shown),
+                             "%s shows no frame (waited %d s): %s, focus %s, active %s"
+                             % (what, WAIT_SECONDS, run.refresh_window(), focused_window(),
+                                active_window()))
         return back
 
     def assert_same_form(self, back, windowed, what, more=()):
@@ -481,10 +513,20 @@ class WindowManager(ManagedDemoCase):
                         "focus %s, active %s" % (focused_window(),
                                                  active_window()))
         xdotool("key", "alt+Return")
-        self.full_screen(run, "ALT+ENTER at once after the restore")
+        if entry_place_held():
+            self.full_screen(run, "ALT+ENTER at once after the restore")
+        else:
+            # The place is the race's (see MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE): the entry is
+            # held to the full-screen form, and its place and picture are not checked.
+            self.assertIsNotNone(run.window_when(full_screen_form),
+                                 "ALT+ENTER at once after the restore did not give the "
+                                 "full-screen form: %s" % run.refresh_window())
         xdotool("key", "alt+Return")
+        # Where the entry's place is not held it may be the windowed one: the return is told by
+        # the form it leaves.
         back = run.window_when(lambda w: w["frame"] != FULL_FRAME and w["iconic"] == "0"
-                               and on_screen(w["frame"]))
+                               and on_screen(w["frame"])
+                               and (entry_place_held() or not full_screen_form(w)))
         self.assertIsNotNone(back, "ALT+ENTER again gave no window on the screen: %s"
                              % run.refresh_window())
         self.assertEqual(back["style"], self.windowed_style)  # framed and visible, not minimised
