@@ -2,10 +2,12 @@
 
 #include "app/frame_clock.h"
 #include "app/frame_rate_counter.h"
+#include "app/processor_pin.h"
 #include "app/win32/message_box_text.h"
 #include "app/win32/window_procedure.h"
-#include "app/window_commands.h"
+#include "app/window_placement.h"
 #include "base/startup_error.h"
+#include "gl/gl_version.h"
 #include "gl/win32/rendering_context.h"
 #include "scene/demo_state.h"
 #include "scene/win32/frame.h"
