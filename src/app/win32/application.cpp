@@ -1,8 +1,8 @@
 #include "app/win32/application.h"
 
-#include "app/frame_clock.h"
 #include "app/frame_rate_counter.h"
 #include "app/processor_pin.h"
+#include "app/win32/frame_clock.h"
 #include "app/win32/message_box_text.h"
 #include "app/win32/window_procedure.h"
 #include "app/window_placement.h"
