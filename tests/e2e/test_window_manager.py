@@ -99,10 +99,11 @@ FIRST_FOCUS_OFFER_IGNORED_FROM_WINE = 10
 # (WINEDEBUG=+x11drv: "mismatch config", then "config changed"). Wine 10 puts the framed window's
 # X window around its own 2-pixel client edge after some changes and inside it after others, and
 # openbox gives back the place it saw: a return from full screen ends a few pixels off its place
-# (2 up and left in most runs of the module), and ALT+ENTER right after a restore, while the
-# restore's answer is still on its way, can leave the new full-screen window at the windowed
-# place. Wine 8 keeps the X window around the edge every time and passes. What that race decides
-# is left out there, and only that: a return's place (a return is held to the windowed form, as
+# (2 up and left, in most runs of the module) or at its place but as large as the screen (one
+# return in a few runs beside a load), and ALT+ENTER right after a restore, while the restore's
+# answer is still on its way, can leave the new full-screen window at the windowed place. Wine 8
+# keeps the X window around the edge every time and passes. What that race decides is left out
+# there, and only that: a return's place and size (a return is held to the windowed form, as
 # under mutter 48, see place_held) and the place of an entry that follows a restore at once (held
 # to the full-screen form, see entry_place_held). Every other check runs: the entries' places
 # after a settled window, the minimise for another Wine window and for a Linux program's window,
@@ -405,9 +406,19 @@ class WindowManager(ManagedDemoCase):
             return back
 
         # Where the place is not held a late answer can still move the window after it was read:
-        # its properties are read again for every screenshot.
+        # its properties are read again for every screenshot. And a return can end at its place
+        # as large as the screen (openbox under Wine 10: the full-screen size taken from the
+        # manager's late answer), its client area reaching past the screen's edges: the part of
+        # it on the screen holds the frame.
         def frame_shown(shot):
-            return run.refresh_window() and run.frame_shown(shot)
+            w = run.refresh_window()
+            if not w:
+                return False
+            left, top, right, bottom = rect(w["client"])
+            run.window = dict(w, client="%d,%d,%d,%d" % (max(left, 0), max(top, 0),
+                                                         min(right, SCREEN[0]),
+                                                         min(bottom, SCREEN[1])))
+            return run.frame_shown(shot)
         self.assertIsNotNone(run.screenshot_when(frame_shown),
                              "%s shows no frame (waited %d s): %s, focus %s, active %s"
                              % (what, WAIT_SECONDS, run.refresh_window(), focused_window(),
