@@ -37,7 +37,9 @@ printf 'install ok installed'
 set -f
 echo "$2:"
 for name in $STUB_OFFERED; do
-    { [ "$name" = "$2" ] || [ "$name" = "*" ]; } && { echo "  Installed: (none)"; echo "  Candidate: 1.0-1"; exit 0; }
+    if [ "$name" = "$2" ] || [ "$name" = "*" ]; then
+        echo "  Installed: (none)"; echo "  Candidate: 1.0-1"; exit 0
+    fi
 done
 echo "  Installed: (none)"
 echo "  Candidate: (none)"
