@@ -94,21 +94,22 @@ FIRST_FOCUS_OFFER_IGNORED_FROM_WINE = 10
 
 
 # NOTE: under Wine 10 with openbox the program asks for the right places, but the manager's answer
-# to an older request of the window (its restore, its framed place before full screen) often
-# comes after Wine's next request, and Wine 10 takes that answer over its own request
+# to an older request of the window (its restore, its framed place before full screen, a return)
+# often comes after Wine's next request, and Wine 10 takes that answer over its own request
 # (WINEDEBUG=+x11drv: "mismatch config", then "config changed"). Wine 10 puts the framed window's
 # X window around its own 2-pixel client edge after some changes and inside it after others, and
 # openbox gives back the place it saw: a return from full screen ends a few pixels off its place
 # (2 up and left, in most runs of the module) or at its place but as large as the screen (one
-# return in a few runs beside a load), and ALT+ENTER right after a restore, while the restore's
-# answer is still on its way, can leave the new full-screen window at the windowed place. Wine 8
-# keeps the X window around the edge every time and passes. What that race decides is left out
-# there, and only that: a return's place and size (a return is held to the windowed form, as
-# under mutter 48, see place_held) and the place of an entry that follows a restore at once (held
-# to the full-screen form, see entry_place_held). Every other check runs: the entries' places
-# after a settled window, the minimise for another Wine window and for a Linux program's window,
-# none for the program's own switch, the restores into full screen, and the picture after each
-# return.
+# return in a few runs beside a load), and an entry that follows a restore or a return, while
+# the manager's answer to it can still be on its way, can leave the full-screen window at the
+# windowed place (one entry in a few runs beside a load, the window settled at its place before
+# it). Wine 8 keeps the X window around the edge every time and passes. What that race decides is
+# left out there, and only that: a return's place and size (a return is held to the windowed
+# form, as under mutter 48, see place_held) and the place of an entry that follows a restore or
+# a return (held to the full-screen form, see entry_place_held). Every other check runs: the
+# first entry's place and picture, the minimise for another Wine window and for a Linux
+# program's window, none for the program's own switch, the restores into full screen, the drags,
+# and the picture after each return.
 MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE = 10
 
 
@@ -222,7 +223,7 @@ def place_held():
 
 
 def entry_place_held():
-    """Whether an entry into full screen that follows a restore at once must end at the whole
+    """Whether an entry into full screen that follows a restore or a return must end at the whole
     screen (see MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE)."""
     return not under_late_answers()
 
@@ -241,10 +242,14 @@ def full_screen_form(w):
 
 def back_at(w, places):
     """Whether the window's properties `w` show it back from full screen, visible, at one of the
-    frames `places` or, where the place is not held (see place_held), anywhere on the screen."""
+    frames `places` or, where the place is not held (see place_held), anywhere on the screen;
+    where an entry's place is not held either (see entry_place_held), out of the full-screen
+    form, which may have been at the windowed place."""
     if w["iconic"] != "0" or w["frame"] == FULL_FRAME:
         return False
-    return w["frame"] in places if place_held() else on_screen(w["frame"])
+    if place_held():
+        return w["frame"] in places
+    return on_screen(w["frame"]) and (entry_place_held() or not full_screen_form(w))
 
 
 def on_screen(frame):
@@ -389,6 +394,19 @@ class WindowManager(ManagedDemoCase):
                        what + ": no full-screen frame on the screen")
         return full
 
+    def entered(self, run, what, first):
+        """Waits for the full-screen form of an entry, the `first` of the run or one that follows
+        a restore or a return: at the whole screen with a frame drawn there, or where the place
+        of an entry that follows one is not held (see entry_place_held) the form alone."""
+        if first or entry_place_held():
+            return self.full_screen(run, what)
+        # The place is the race's (see MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE): the entry is held to
+        # the full-screen form, and its place and picture are not checked.
+        entry = run.window_when(full_screen_form)
+        self.assertIsNotNone(entry, "%s did not give the full-screen form: %s"
+                             % (what, run.refresh_window()))
+        return entry
+
     def assert_back_at(self, run, frame, what, also=()):
         """The window has left full screen for the windowed place `frame` (or one of the frames
         `also`; see back_at), shown: Win32's rectangle and X's mapping and states agree, and a
@@ -524,14 +542,7 @@ class WindowManager(ManagedDemoCase):
                         "focus %s, active %s" % (focused_window(),
                                                  active_window()))
         xdotool("key", "alt+Return")
-        if entry_place_held():
-            self.full_screen(run, "ALT+ENTER at once after the restore")
-        else:
-            # The place is the race's (see MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE): the entry is
-            # held to the full-screen form, and its place and picture are not checked.
-            self.assertIsNotNone(run.window_when(full_screen_form),
-                                 "ALT+ENTER at once after the restore did not give the "
-                                 "full-screen form: %s" % run.refresh_window())
+        self.entered(run, "ALT+ENTER at once after the restore", first=False)
         xdotool("key", "alt+Return")
         # Where the entry's place is not held it may be the windowed one: the return is told by
         # the form it leaves.
@@ -567,7 +578,7 @@ class WindowManager(ManagedDemoCase):
             self.settled_place(run, "before entry %d" % trip)
             windowed = dict(run.window)
             run.key("alt+Return")
-            self.full_screen(run, "entry %d into full screen" % trip)
+            self.entered(run, "entry %d into full screen" % trip, first=trip == 1)
             self.synced(run.sync(), "entry %d into full screen" % trip)
             self.assertEqual(run.refresh_window()["iconic"], "0",
                              "entry %d: minimised once settled" % trip)
