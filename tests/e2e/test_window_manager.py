@@ -106,10 +106,10 @@ FIRST_FOCUS_OFFER_IGNORED_FROM_WINE = 10
 # it). Wine 8 keeps the X window around the edge every time and passes. What that race decides is
 # left out there, and only that: a return's place and size (a return is held to the windowed
 # form, as under mutter 48, see place_held) and the place of an entry that follows a restore or
-# a return (held to the full-screen form, see entry_place_held). Every other check runs: the
-# first entry's place and picture, the minimise for another Wine window and for a Linux
-# program's window, none for the program's own switch, the restores into full screen, the drags,
-# and the picture after each return.
+# a return (held to the full-screen form, its picture not looked for, see entry_place_held).
+# Every other check runs: the first entry's place and picture, the minimise for another Wine
+# window and for a Linux program's window, none for the program's own switch, the restores into
+# full screen, the drags, and the picture after each return.
 MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE = 10
 
 
@@ -579,7 +579,14 @@ class WindowManager(ManagedDemoCase):
             windowed = dict(run.window)
             run.key("alt+Return")
             self.entered(run, "entry %d into full screen" % trip, first=trip == 1)
-            self.synced(run.sync(), "entry %d into full screen" % trip)
+            if trip == 1 or entry_place_held():
+                self.synced(run.sync(), "entry %d into full screen" % trip)
+            else:
+                # Where the entry's place is the race's (see entry_place_held), so is the place of
+                # its picture (an H typed behind it showed nowhere in the client area Win32 gave,
+                # once in a few runs beside a load): the states are read once the full-screen
+                # form has settled, without a frame after all input.
+                self.settled_place(run, "entry %d into full screen" % trip, full_screen_form)
             self.assertEqual(run.refresh_window()["iconic"], "0",
                              "entry %d: minimised once settled" % trip)
             self.assertEqual(wm_state(self.window), "Normal")
