@@ -342,9 +342,9 @@ void toggleFullscreen() {
         SetWindowLongA(window, GWL_STYLE, savedStyle);
 
         // NOTE: leaving, too, the style and the place go on in one SetWindowPos, so the window
-        // is never framed at the screen's size on the way (with a WM_SIZE for that form). Under
-        // openbox, metacity and mutter the window came back to its windowed place this way as it
-        // did in two steps, under Wine 8 and Wine 10 alike.
+        // is never framed at the screen's size on the way (with a WM_SIZE for that form). The
+        // window came back to its windowed place this way as it did in two steps under openbox,
+        // metacity and mutter with Wine 8, and under metacity and mutter 48 with Wine 10.
         const int width = savedWindowRect.right - savedWindowRect.left;
         const int height = savedWindowRect.bottom - savedWindowRect.top;
         demoState.windowWidth = width;
