@@ -130,8 +130,17 @@ int runMainLoop() {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
-        if (!demoState.isActive) {
-            // No frames and no clock samples while inactive: the program uses no processor time.
+        // NOTE: the activation follows WM_ACTIVATE's low word, and the minimised state is the
+        // window's own, asked here each time: a minimised window is never drawn into, active or
+        // not. Windows tells a window minimised while active that it loses the activation, with
+        // the minimised flag set (SW_MINIMIZE activates the next window); one activated while
+        // minimised (ALT+TAB, a task bar button) is told so with the flag set, and the restore
+        // that follows may bring no further WM_ACTIVATE, since the window is active already. So
+        // the drawing stops with the minimise and starts again with the restore, however the
+        // activation messages of either came.
+        if (!demoState.isActive || IsIconic(demoState.mainWindow)) {
+            // No frames and no clock samples while inactive or minimised: the program uses no
+            // processor time.
             WaitMessage();
             continue;
         }
