@@ -152,7 +152,7 @@ class Keys(DemoTestCase):
         listener = BellListener()
         self.addCleanup(listener.close)
         listener.ring()
-        self.assertEqual(listener.bells(), 1, "the listener did not hear a bell rung on the display")
+        self.assertEqual(listener.bells(), 1, "the listener did not hear a bell rung here")
         # NOTE: no screenshot is taken while the listener counts: ImageMagick's import rings the
         # bell itself once it has read the screen.
         before = dict(self.run_.window)
