@@ -437,8 +437,8 @@ protected:
     // A key pressed with ALT held and let go, queued as the system queues it and handled as the
     // program's loop handles it: translated, so that its character follows the key-down.
     void typeWithAlt(WPARAM key) {
-        PostMessageA(window, WM_SYSKEYDOWN, key, 1 | (1 << 29));
-        PostMessageA(window, WM_SYSKEYUP, key, 1 | (1 << 29) | (1 << 30) | (1 << 31));
+        PostMessageA(window, WM_SYSKEYDOWN, key, 0x20000001);
+        PostMessageA(window, WM_SYSKEYUP, key, 0xE0000001); // released: bits 30 and 31
         pumpPendingMessages();
     }
     static bool menuLoopEntered() {
