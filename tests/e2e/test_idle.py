@@ -3,20 +3,12 @@ processor time; it renders flat out while active."""
 
 import subprocess
 import sys
-import time
 import unittest
 
-from demo_driver import process_cpu_seconds, wait_for
-from demo_harness import DemoTestCase
+from demo_driver import wait_for
+from demo_harness import DemoTestCase, processor_seconds
 
 MEASURE_SECONDS = 3.0
-
-
-def processor_seconds(pids, seconds):
-    """The processor time each of `pids` uses in the next `seconds`."""
-    start = [process_cpu_seconds(pid) for pid in pids]
-    time.sleep(seconds)
-    return [process_cpu_seconds(pid) - before for pid, before in zip(pids, start)]
 
 
 class Idle(DemoTestCase):
