@@ -214,8 +214,8 @@ PLACE_LEFT_TO_THE_MANAGER_FROM = {"mutter": 48, "wine": 10}
 # for the new style can hand the focus to no Wine window for a moment then). Under the rule
 # before, every deactivation with the desktop window in the foreground waited three seconds and
 # more before the demo gave way; now the demo is iconic about a tenth of a second after the
-# switch. The bound is no measure of speed: it fails a three-second wait every time, and holds
-# some ten times what the demo takes on a loaded machine.
+# switch (0.03 s to 0.12 s in tries under the three managers). The bound is no measure of speed:
+# it fails a three-second wait every time, and holds many times what the demo takes.
 GIVE_WAY_SECONDS = 2.0
 # A user's switch to another program comes seconds after ALT+ENTER, well past the moment right
 # after the switch when a lost activation can still come back.
