@@ -10,11 +10,12 @@ import itertools
 import os
 import re
 import subprocess
+import time
 import unittest
 
 from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, WAIT_SECONDS, Screenshot,
                          help_shown, near, probe, rect, wait_for)
-from demo_harness import THIEF_CLASS, DemoTestCase
+from demo_harness import THIEF_CLASS, DemoTestCase, processor_seconds
 
 # What each manager calls itself on the root window.
 MANAGER_NAMES = {"openbox": "Openbox", "metacity": "Metacity", "mutter": "Mutter"}
@@ -120,6 +121,12 @@ def under_late_answers():
             and under_wine_from(MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE))
 
 
+# What the minimised demo may use of the processor (a floor: it waits for messages and uses none
+# of its own), over a measurement of a few seconds.
+MINIMISED_PROCESSORS = 0.02
+MINIMISED_MEASURE_SECONDS = 3.0
+
+
 def restore(run, window, *options):
     """Activates the demo's X window through the manager, as a click on its task bar entry does,
     which restores it when it is minimised. Under a Wine that ignores the first offer of the focus
@@ -212,6 +219,21 @@ def give_back_the_keyboard(window):
 # framed, shown, on the screen, drawing) and not to a place. metacity, in the same Debian 13
 # root, and every manager under Wine 8 hold it to its place.
 PLACE_LEFT_TO_THE_MANAGER_FROM = {"mutter": 48, "wine": 10}
+
+
+# NOTE: a full-screen demo gives way at once to the window the user switches to, as on Windows:
+# another Wine window is in the foreground at the program's first look, and a program outside
+# Wine leaves Wine's desktop window there, which the program takes for the user's switch unless
+# the deactivation comes right after the program's own change of form (a window manager's remap
+# for the new style can hand the focus to no Wine window for a moment then). Under the rule
+# before, every deactivation with the desktop window in the foreground waited three seconds and
+# more before the demo gave way; now the demo is iconic about a tenth of a second after the
+# switch (0.03 s to 0.12 s in tries under the three managers). The bound is no measure of speed:
+# it fails a three-second wait every time, and holds many times what the demo takes.
+GIVE_WAY_SECONDS = 2.0
+# A user's switch to another program comes seconds after ALT+ENTER, well past the moment right
+# after the switch when a lost activation can still come back.
+USERS_SWITCH_SECONDS_AFTER_ENTRY = 3.0
 
 
 def place_held():
@@ -407,6 +429,17 @@ class WindowManager(ManagedDemoCase):
                              % (what, run.refresh_window()))
         return entry
 
+    def assert_gives_way_promptly(self, what):
+        """The manager has the demo iconic within GIVE_WAY_SECONDS of the moment another window
+        took the activation (the call), read from X's WM_STATE so that a slow probe adds
+        nothing."""
+        start = time.monotonic()
+        iconic = wait_for(lambda: wm_state(self.window) == "Iconic" and time.monotonic(),
+                          interval=0.02)
+        self.assertIsNotNone(iconic, what + "; the demo stayed in full screen")
+        self.assertLess(iconic - start, GIVE_WAY_SECONDS,
+                        "%s; the demo gave way only %.1f s later" % (what, iconic - start))
+
     def assert_back_at(self, run, frame, what, also=()):
         """The window has left full screen for the windowed place `frame` (or one of the frames
         `also`; see back_at), shown: Win32's rectangle and X's mapping and states agree, and a
@@ -502,6 +535,7 @@ class WindowManager(ManagedDemoCase):
         self.synced(run.sync(), "ALT+ENTER")
 
         self.activate_another_window()
+        self.assert_gives_way_promptly("another window took the activation")
         self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
                              "another window took the activation; the demo did not minimise")
         self.assertEqual(wm_state(self.window), "Iconic")
@@ -596,9 +630,10 @@ class WindowManager(ManagedDemoCase):
         self.end_with_escape(run)
 
     def test_a_native_x_window_taking_the_activation_in_full_screen_minimises_it(self):
-        """A program outside Wine leaves Wine's desktop window, or no window, in the foreground:
-        once that has settled the demo gives way, as it does to another Wine window."""
+        """A program outside Wine leaves Wine's desktop window, or for a moment no window, in
+        the foreground: the demo gives way at once, as it does to another Wine window."""
         run = self.start()
+        entry = time.monotonic()
         run.key("alt+Return")
         self.full_screen(run, "ALT+ENTER")
         self.synced(run.sync(), "ALT+ENTER")
@@ -611,7 +646,9 @@ class WindowManager(ManagedDemoCase):
         self.assertTrue(wait_for(lambda: found.extend(
             x_output("xdotool", "search", "--onlyvisible", "--classname", "xmessage").split())
             or found), "the native window did not show")
-        xdotool("windowactivate", found[-1])
+        time.sleep(max(0.0, entry + USERS_SWITCH_SECONDS_AFTER_ENTRY - time.monotonic()))
+        xdotool("windowactivate", "--sync", found[-1])
+        self.assert_gives_way_promptly("a native window took the activation")
         self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
                              "a native window took the activation; the demo stayed in full "
                              "screen: %s" % run.refresh_window())
@@ -619,6 +656,64 @@ class WindowManager(ManagedDemoCase):
         native.kill()
         restore(run, self.window, "--sync")
         self.full_screen(run, "restoring the minimised demo")
+        self.end_with_escape(run)
+
+    def frame_rate_line(self, run, shot):
+        """The status block's first line, the frame rate, which changes by itself while the demo
+        draws."""
+        left, top, _, _ = run.client()
+        return shot.region(left, top, left + 160, top + 20)
+
+    def assert_minimised_idle_and_back_drawing(self, run, what):
+        """Minimised through the manager, the demo uses next to no processor time; restored
+        through it, as a click on its task bar entry does, it draws again."""
+        xdotool("windowminimize", self.window)
+        self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
+                             what + ": the manager did not minimise the demo")
+        self.assertEqual(wm_state(self.window), "Iconic", what)
+        demo = run.process.pid
+        # The minimise itself (Wine's handling of the manager's events) is over once the demo
+        # has used next to nothing for a moment; a demo that keeps drawing never gets there, and
+        # the measurement after the wait says so.
+        wait_for(lambda: processor_seconds([demo], 0.5)[0] < 0.25 * MINIMISED_PROCESSORS,
+                 seconds=30)
+        [used] = processor_seconds([demo], MINIMISED_MEASURE_SECONDS)
+        self.assertLess(used, MINIMISED_PROCESSORS * MINIMISED_MEASURE_SECONDS,
+                        "%s: minimised, the demo used %.2f processor seconds in %.0f s"
+                        % (what, used, MINIMISED_MEASURE_SECONDS))
+        self.assertTrue(run.running())
+
+        restore(run, self.window)
+        self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "0"
+                                             and w["foreground"] == "1"),
+                             what + ": the manager's activation did not restore the demo: %s"
+                             % run.refresh_window())
+        self.assertEqual(wm_state(self.window), "Normal", what)
+        give_back_the_keyboard(self.window)
+        first = self.shot_when(run, run.frame_shown, what + ": restored, the demo shows no frame")
+        self.shot_when(run, lambda shot: run.frame_shown(shot) and self.frame_rate_line(run, shot)
+                       != self.frame_rate_line(run, first),
+                       what + ": restored, the picture does not move (the frame rate stays)")
+
+    def test_minimised_it_draws_nothing_and_restored_it_draws_again(self):
+        """Under mutter a minimise tells the demo it loses the activation with the minimised
+        flag set, which the demo took for no change: it drew on as fast as it could."""
+        run = self.start()
+        self.settled_place(run, "before the minimise")
+        self.assert_minimised_idle_and_back_drawing(run, "minimised from the windowed form")
+        self.end_with_escape(run)
+
+    def test_minimised_after_a_round_trip_to_full_screen_it_draws_nothing_until_restored(self):
+        run = self.start()
+        self.settled_place(run, "before ALT+ENTER")
+        windowed = dict(run.window)
+        run.key("alt+Return")
+        self.full_screen(run, "ALT+ENTER")
+        self.synced(run.sync(), "ALT+ENTER")
+        run.key("alt+Return")
+        self.assert_back_at(run, windowed["frame"], "ALT+ENTER again")
+        self.assert_minimised_idle_and_back_drawing(run, "minimised after a round trip to full "
+                                                    "screen")
         self.end_with_escape(run)
 
     def test_the_managers_close_button_ends_the_process_with_zero(self):
