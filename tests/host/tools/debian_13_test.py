@@ -255,7 +255,8 @@ Total Tests: 15
         self.assertEqual(self.script.windows_tests(self.LISTING), [
             "PixelFormatDescriptors.AreTheTablesFieldForField/VistaWithMultisampling",
             "WindowProcedure.Keys", "e2e.startup", "e2e.keys", "e2e.mouse", "e2e.failures",
-            "e2e.idle", "e2e.grazing_view", "e2e.window_manager.metacity"])
+            "e2e.idle", "e2e.grazing_view", "e2e.window_manager.openbox",
+            "e2e.window_manager.metacity"])
 
     def test_the_expression_matches_exactly_the_names_given(self):
         names = ["Pixel.Formats/Vista+4", "e2e.keys", "a(b)|c"]
