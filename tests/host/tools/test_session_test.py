@@ -1,6 +1,6 @@
-"""The test session's copied prefix, with stand-ins for Xvfb and Wine's tools: the copy is removed
-once the command has passed, and kept and named when it has failed; a prefix the session did not
-copy is never removed."""
+"""The test session's copied prefix and its display, with stand-ins for Xvfb and Wine's tools: the
+copy is removed once the command has passed, and kept and named when it has failed; a prefix the
+session did not copy is never removed; the display has the size asked for."""
 
 import os
 import pathlib
@@ -12,8 +12,10 @@ import unittest
 ROOT = pathlib.Path(__file__).resolve().parents[3]
 TEST_SESSION = ROOT / "tools" / "test-session"
 
-# A display number on the descriptor -displayfd names, then nothing until it is ended.
+# A display number on the descriptor -displayfd names, then nothing until it is ended. Its
+# arguments go to the file FAKE_XVFB_ARGUMENTS names, if any.
 FAKE_XVFB = """#!/usr/bin/env bash
+[ -z "${FAKE_XVFB_ARGUMENTS:-}" ] || echo "$*" >>"$FAKE_XVFB_ARGUMENTS"
 while [ $# -gt 0 ]; do
     [ "$1" = -displayfd ] && { echo 99 >&"$2"; break; }
     shift
@@ -47,7 +49,7 @@ exit 0
 """
 
 
-class TestSessionCopy(unittest.TestCase):
+class SessionCase(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         here = pathlib.Path(self.folder.name)
@@ -69,23 +71,29 @@ class TestSessionCopy(unittest.TestCase):
         (self.template / "wineserver").write_text(
             os.path.basename(self.server_folders.name) + "\n")
         self.copy = here / "builds" / "wineprefix-e2e.one"
+        self.xvfb_arguments = here / "xvfb-arguments"
 
     def tearDown(self):
         self.folder.cleanup()
         self.server_folders.cleanup()
 
-    def session(self, prefix, status, *options):
+    def session(self, prefix, status, *options, command=None):
         # The command marks the prefix it was given, so that a kept copy is seen to be its own,
         # and takes the lock beside it as the Wine runner does.
-        command = ('echo "$WINEPREFIX" >"$WINEPREFIX/ran-here"; : >"$WINEPREFIX.lock"; exit %d'
-                   % status)
-        environment = dict(os.environ, PATH=f"{self.fakes}:{os.environ['PATH']}")
-        for name in ("DISPLAY", "WINEPREFIX", "VANTOREL_WINDOW_MANAGER", "WINEDEBUG"):
+        if command is None:
+            command = ('echo "$WINEPREFIX" >"$WINEPREFIX/ran-here"; : >"$WINEPREFIX.lock"; '
+                       'exit %d' % status)
+        environment = dict(os.environ, PATH=f"{self.fakes}:{os.environ['PATH']}",
+                           FAKE_XVFB_ARGUMENTS=str(self.xvfb_arguments))
+        for name in ("DISPLAY", "WINEPREFIX", "VANTOREL_WINDOW_MANAGER", "WINEDEBUG",
+                     "VANTOREL_SCREEN"):
             environment.pop(name, None)
         return subprocess.run([str(TEST_SESSION), *options, str(prefix), "--", "bash", "-c",
                                command], env=environment, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE, text=True, timeout=120)
 
+
+class TestSessionCopy(SessionCase):
     def test_a_copy_goes_when_its_command_passes_and_stays_named_when_it_fails(self):
         cases = [
             # (the command's exit status, whether the copy is still there afterwards)
@@ -126,6 +134,34 @@ class TestSessionCopy(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertTrue((self.template / "ran-here").exists())
         self.assertNotIn("kept", result.stderr)
+
+
+class TestSessionScreen(SessionCase):
+    def test_the_display_has_the_size_asked_for_and_the_command_is_told_it(self):
+        cases = [
+            # (options, the size Xvfb is given, the size the command is told)
+            ((), "1366x768x24", "1366x768"),
+            (("--screen", "2560x1440"), "2560x1440x24", "2560x1440"),
+            (("--screen", "3840x2160"), "3840x2160x24", "3840x2160"),
+        ]
+        for options, display, told in cases:
+            with self.subTest(options):
+                self.xvfb_arguments.unlink(missing_ok=True)
+                result = self.session(self.template, 0, *options,
+                                      command='echo "screen=$VANTOREL_SCREEN"')
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn("-screen 0 %s " % display, self.xvfb_arguments.read_text())
+                self.assertIn("screen=%s\n" % told, result.stdout)
+
+    def test_a_screen_not_given_as_width_x_height_starts_nothing(self):
+        for screen in ("2560", "2560x", "x1440", "0x768", "2560X1440", "2560x1440x24", "wide"):
+            with self.subTest(screen):
+                result = self.session(self.template, 0, "--screen", screen,
+                                      command="echo ran")
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(screen, result.stderr)
+                self.assertNotIn("ran", result.stdout)
+                self.assertFalse(self.xvfb_arguments.exists())
 
 
 if __name__ == "__main__":
