@@ -24,7 +24,9 @@ For each run it records:
 - the peak resident memory of the program's process (VmHWM), read just before it is closed;
 - with --frame-times, the time of every frame over the same span: the program runs with the swap
   probe (bench/swap_probe.c) preloaded, which stamps each glXSwapBuffers call, and a frame is the
-  time from one swap's return to the next one's.
+  time from one swap's return to the next one's; and the processor time the program's threads
+  (llvmpipe's among them) had over the span, per frame, which a loaded machine changes far less
+  than the frame rate, since time spent waiting for a processor is not in it.
 
 The screen is the session's virtual display (bench/run-benchmark --screen WxH, 1366x768 by
 default): the window is half of it in each direction, full screen all of it, and the drags start
@@ -177,6 +179,30 @@ def frame_times(swaps, start, end):
             "before swap": statistics.median(before)}
 
 
+def drawing_process(record):
+    """The process number of the program that swaps, from the name of the probe's record with the
+    most swaps so far; None before any."""
+    counts = []
+    for path in glob.glob(record + ".*"):
+        with open(path, "rb") as handle:
+            counts.append((struct.unpack("=Q", handle.read(8))[0], path))
+    return int(max(counts)[1].rsplit(".", 1)[1]) if counts else None
+
+
+def processor_seconds(pid):
+    """The processor time, user and system, that every thread of process `pid` has had so far;
+    None without a process."""
+    if pid is None:
+        return None
+    try:
+        with open("/proc/%d/stat" % pid) as handle:
+            # The fields after the command's name, which is in brackets and may hold spaces.
+            fields = handle.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return None
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def run_once(command, title, workdir, seconds, processors, centre, inputs=(), settings=(),
              probe=None):
     """One run of a program. With `probe` (the swap probe's library and a record's path, less
@@ -209,9 +235,13 @@ def run_once(command, title, workdir, seconds, processors, centre, inputs=(), se
         for step in inputs:
             subprocess.run(["xdotool"] + step, check=False)
             time.sleep(0.05)
-        start = time.monotonic() + WARM_UP_SECONDS
-        time.sleep(WARM_UP_SECONDS + seconds)
+        time.sleep(WARM_UP_SECONDS)
+        start = time.monotonic()
+        drawing = drawing_process(probe[1]) if probe else None
+        cpu_at_start = processor_seconds(drawing)
+        time.sleep(seconds)
         end = time.monotonic()
+        cpu_at_end = processor_seconds(drawing)
         memory = peak_memory_kib(process.pid)
         for step in key(centre, "Escape"):
             subprocess.run(["xdotool"] + step, check=False)
@@ -231,7 +261,9 @@ def run_once(command, title, workdir, seconds, processors, centre, inputs=(), se
         for path in glob.glob(probe[1] + ".*"):
             os.remove(path)
         swaps = max(records, key=len) if records else []
-        run["frame times"] = frame_times(swaps, start, end)
+        times = run["frame times"] = frame_times(swaps, start, end)
+        if times and cpu_at_start is not None and cpu_at_end is not None:
+            times["processor per frame"] = (cpu_at_end - cpu_at_start) * 1000 / times["frames"]
     return run
 
 
@@ -274,6 +306,10 @@ def summarise(results):
                 "before swap": statistics.median(t["before swap"] for t in timed),
                 "rounds": len(timed),
             }
+            processor = [t["processor per frame"] for t in timed if "processor per frame" in t]
+            if processor:
+                entry["frame times"]["processor rounds"] = processor
+                entry["frame times"]["processor per frame"] = statistics.median(processor)
     return summary
 
 
@@ -305,15 +341,33 @@ def print_frame_times(summary):
     """Per program and state: the frame time's median, 99th percentile and maximum, and the
     median of what comes before the swap."""
     labels = {name: label for name, label, _, _ in STATES}
-    print("%-26s %-19s %9s %9s %9s %9s %12s" % ("frame time (ms)", "state", "median", "p99",
-                                                  "max", "p99/med", "before swap"))
+    print("%-26s %-19s %9s %9s %9s %9s %12s %15s" % (
+        "frame time (ms)", "state", "median", "p99", "max", "p99/med", "before swap",
+        "processor time"))
     for series, by_state in summary.items():
         for state in measured_states(summary):
             times = by_state.get(state, {}).get("frame times")
             if times:
-                print("%-26s %-19s %9.3f %9.3f %9.3f %9.2f %12.3f" % (
+                print("%-26s %-19s %9.3f %9.3f %9.3f %9.2f %12.3f %15s" % (
                     series, labels[state], times["median"], times["p99"], times["max"],
-                    times["p99"] / times["median"], times["before swap"]))
+                    times["p99"] / times["median"], times["before swap"],
+                    "%.3f" % times["processor per frame"] if "processor per frame" in times
+                    else ""))
+    states = [s for s in measured_states(summary)
+              if "processor rounds" in summary["demo"][s].get("frame times", {})
+              and "processor rounds" in summary.get("same work", {}).get(s, {}).get(
+                  "frame times", {})]
+    if states:
+        print("%-26s" % "processor time per frame, demo / same work" + "".join(
+            " %s %.3f" % (labels[s], processor_ratio(summary, s)) for s in states))
+
+
+def processor_ratio(summary, state):
+    """The median over the rounds of each round's ratio of the demo's processor time per frame to
+    the same work's."""
+    pairs = zip(summary["demo"][state]["frame times"]["processor rounds"],
+                summary["same work"][state]["frame times"]["processor rounds"])
+    return statistics.median(top / bottom for top, bottom in pairs if bottom)
 
 
 def ratio(summary, top, bottom, state):

@@ -11,6 +11,7 @@ import subprocess
 import sys
 import tempfile
 import textwrap
+import time
 import unittest
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..")
@@ -171,6 +172,27 @@ class FrameTimes(BenchmarkCase):
         with open(path, "wb") as handle:
             handle.write(struct.pack("=5Q", 2, *stamps) + bytes(64))
         self.assertEqual(self.benchmark.read_swaps(path), [(1.0, 1.0005), (1.002, 1.0024)])
+
+    def test_the_drawing_process_is_the_one_whose_record_has_the_most_swaps(self):
+        record = os.path.join(self.folder, "swaps")
+        self.assertIsNone(self.benchmark.drawing_process(record))
+        for pid, count in ((301, 0), (4242, 120), (77, 3)):
+            with open("%s.%d" % (record, pid), "wb") as handle:
+                handle.write(struct.pack("=Q", count) + bytes(32))
+        self.assertEqual(self.benchmark.drawing_process(record), 4242)
+
+    def test_processor_time_counts_what_the_process_has_run(self):
+        before = self.benchmark.processor_seconds(os.getpid())
+        deadline = time.process_time() + 0.3
+        while time.process_time() < deadline:
+            pass
+        after = self.benchmark.processor_seconds(os.getpid())
+        self.assertGreaterEqual(after - before, 0.2)
+        self.assertLess(after - before, 5.0)
+        self.assertIsNone(self.benchmark.processor_seconds(None))
+        gone = subprocess.Popen(["true"])
+        gone.wait()
+        self.assertIsNone(self.benchmark.processor_seconds(gone.pid))
 
 
 # A stand-in libGL: glXSwapBuffers takes about a millisecond and counts its calls, and
