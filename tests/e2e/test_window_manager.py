@@ -16,8 +16,12 @@ from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, WAIT_SEC
                          help_shown, near, probe, rect, wait_for)
 from demo_harness import THIEF_CLASS, DemoTestCase
 
-# What each manager calls itself on the root window.
-MANAGER_NAMES = {"openbox": "Openbox", "metacity": "Metacity", "mutter": "Mutter"}
+# What each manager calls itself on the root window. GNOME's Wayland session (mutter-wayland) is
+# mutter as the Wayland compositor, and the X window manager of its Xwayland too.
+MANAGER_NAMES = {"openbox": "Openbox", "metacity": "Metacity", "mutter": "Mutter",
+                 "mutter-wayland": "Mutter"}
+# The sessions whose manager is mutter, in X11 mode or as the Wayland compositor.
+MUTTER_SESSIONS = ("mutter", "mutter-wayland")
 FULL_FRAME = "0,0,%d,%d" % SCREEN
 
 
@@ -106,6 +110,16 @@ MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE = 10
 STAYS_WINDOWED = ("test_the_managers_close_button_ends_the_process_with_zero",)
 
 
+# NOTE: in GNOME's Wayland session mutter 43 draws the frames of X windows itself and takes the
+# clicks on them from its own seat, not from Xwayland. A headless compositor's seat has no
+# pointer, and XTEST moves only Xwayland's, so no click sent here reaches the title bar's close
+# button: xmessage's stays open as the demo does, while under mutter's X11 mode the same click
+# closes both. The request the button makes of the window (WM_DELETE_WINDOW) is the one mutter
+# sends in X11 mode, where the case runs. From mutter 44 another process of mutter's draws the
+# frames as an X client of Xwayland, which XTEST's clicks reach.
+FRAMES_TAKE_CLICKS_FROM_THE_SEAT_BEFORE_MUTTER = 44
+
+
 def restore(run, window, *options):
     """Activates the demo's X window through the manager, as a click on its task bar entry does,
     which restores it when it is minimised. Under a Wine that ignores the first offer of the focus
@@ -145,7 +159,7 @@ def mutter_major():
 def under_mutter_from(major):
     """Whether the display's manager is mutter, in version `major` or later."""
     found = mutter_major()
-    return (os.environ.get("VANTOREL_WINDOW_MANAGER") == "mutter" and found is not None
+    return (os.environ.get("VANTOREL_WINDOW_MANAGER") in MUTTER_SESSIONS and found is not None
             and found >= major)
 
 
@@ -229,8 +243,8 @@ class ManagedDemoCase(DemoTestCase):
         super().setUp()
         self.manager = os.environ.get("VANTOREL_WINDOW_MANAGER", "none")
         self.assertIn(self.manager, MANAGER_NAMES, "runs only under a window manager that "
-                      "tools/test-session starts: --window-manager openbox, metacity or "
-                      "mutter")
+                      "tools/test-session starts: --window-manager openbox, metacity, "
+                      "mutter or mutter-wayland")
         self.assertEqual(running_manager(), MANAGER_NAMES[self.manager])
 
     def start(self):
@@ -247,13 +261,15 @@ class ManagedDemoCase(DemoTestCase):
                         % (run.refresh_window(), run.log()))
         self.window = demo_x_window()
         self.assertIsNotNone(self.window, "no X window named Vantorel Demo")
-        if self.manager == "mutter":
+        if self.manager in MUTTER_SESSIONS:
             # NOTE: mutter composites the screen, and on the virtual display it does not repaint
             # a window that comes back from full screen: the screen keeps a frame as large as the
             # screen, with the full-screen picture in it, long after the window (framed, mapped,
             # Normal, at its place) has drawn new frames. What the program drew is in its own X
             # window, so under mutter the pictures are read from there; the state checks say
-            # where the window is, and openbox and metacity check the screen itself.
+            # where the window is, and openbox and metacity check the screen itself. Under
+            # GNOME's Wayland session the screen is the compositor's, which X cannot read at all
+            # (see demo_driver.screen_image), so there too the pictures are the window's own.
             run.picture_window = self.window
         self.windowed_style = run.window["style"]
         give_back_the_keyboard(self.window)
@@ -551,6 +567,14 @@ class WindowManager(ManagedDemoCase):
         self.end_with_escape(run)
 
     def test_the_managers_close_button_ends_the_process_with_zero(self):
+        found = mutter_major()
+        if (self.manager == "mutter-wayland" and found is not None
+                and found < FRAMES_TAKE_CLICKS_FROM_THE_SEAT_BEFORE_MUTTER):
+            self.skipTest("mutter %d as the Wayland compositor takes clicks on its frames only "
+                          "from its own seat, which has no pointer headless; XTEST's click on "
+                          "the close button reaches no program's frame (xmessage's neither); "
+                          "not the program's, so the close button is proven under mutter's X11 "
+                          "mode" % found)
         run = self.start()
         _, right, top, _ = frame_extents(self.window)
         _, client_top, client_right, _ = run.client()
