@@ -31,13 +31,3 @@ private:
     std::int32_t sampleCount_ = 0;
     float history_[FRAME_HISTORY_SIZE] = {};
 };
-
-// The program's frame clock on the high-resolution performance counter.
-class FrameClock {
-public:
-    // Smoothed frame time in seconds; called once before each rendered frame.
-    float sample();
-
-private:
-    FrameTimeSmoother smoother_;
-};

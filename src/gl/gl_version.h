@@ -8,6 +8,11 @@ struct GlVersion {
     std::int32_t minor = 0;
 };
 
+// True for any OpenGL version from 2.0 on.
+constexpr bool supportsOpenGl20(int major, int minor) {
+    return major > 2 || (major == 2 && minor >= 0);
+}
+
 // The leading "major.minor" of a version string such as "2.1.2 Mesa 23.2.1", read as the
 // pattern "%d.%d" would read it. A number that does not parse (or does not fit an int) stays 0, as
 // does the minor number after a major one that did not parse; a null string gives 0.0.

@@ -14,6 +14,17 @@ const char* lightTypeName(LightType type) {
     return "Unknown Lighting";
 }
 
+LightType nextLightType(LightType type) {
+    const std::int32_t next = static_cast<std::int32_t>(type) + 1;
+    return static_cast<LightType>(next > static_cast<std::int32_t>(LightType::Spot) ? 0 : next);
+}
+
+LightType previousLightType(LightType type) {
+    const std::int32_t previous = static_cast<std::int32_t>(type) - 1;
+    return static_cast<LightType>(previous < 0 ? static_cast<std::int32_t>(LightType::Spot)
+                                               : previous);
+}
+
 void updateLightPosition(DemoState& state) {
     switch (state.lightType) {
     case LightType::Directional:

@@ -19,6 +19,10 @@ enum class LightType : std::int32_t {
 // enumeration.
 const char* lightTypeName(LightType type);
 
+// The light type after SPACE (forwards) or BACKSPACE (backwards), wrapping around.
+LightType nextLightType(LightType type);
+LightType previousLightType(LightType type);
+
 struct Vec3 {
     float x, y, z;
 };

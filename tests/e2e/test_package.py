@@ -1,6 +1,6 @@
 """The Windows package: cpack's zip holds exactly the program, its four data files, the licence
 and their SHA256SUMS, and the program started from an unpacked copy shows its window and ends with 0 on
-ESC. (test_package_bytes checks the zip's bytes.)"""
+ESC. (tests/package/package_bytes_test.py checks the zip's bytes.)"""
 
 import os
 import shutil

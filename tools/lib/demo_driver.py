@@ -267,15 +267,6 @@ def help_shown(shot, client):
                for x in range(left + 1, left + 100))
 
 
-def process_cpu_seconds(pid):
-    """User plus system time of every thread of process `pid` so far (the demo's Wine process
-    keeps the pid it was started with)."""
-    with open("/proc/%d/stat" % pid) as handle:
-        fields = handle.read().rsplit(")", 1)[1].split()
-    ticks = os.sysconf("SC_CLK_TCK")
-    return (int(fields[11]) + int(fields[12])) / ticks
-
-
 class DemoRun:
     """One run of the demo in a working directory of its own (a copy of data/, which a test may
     change before start()). Everything it starts ends in stop()."""

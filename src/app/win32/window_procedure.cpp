@@ -1,6 +1,8 @@
 #include "app/win32/window_procedure.h"
 
-#include "app/window_commands.h"
+#include "app/activation_change.h"
+#include "app/key_commands.h"
+#include "app/window_placement.h"
 #include "gl/win32/rendering_context.h"
 #include "scene/demo_state.h"
 #include "scene/win32/camera_navigation.h"

@@ -13,6 +13,15 @@ struct VersionCase {
     int minor;
 };
 
+TEST(OpenGlVersion, TwoPointZeroOrLater) {
+    EXPECT_TRUE(supportsOpenGl20(2, 0));
+    EXPECT_TRUE(supportsOpenGl20(2, 1));
+    EXPECT_TRUE(supportsOpenGl20(3, 1));
+    EXPECT_TRUE(supportsOpenGl20(4, 5));
+    EXPECT_FALSE(supportsOpenGl20(1, 5));
+    EXPECT_FALSE(supportsOpenGl20(0, 0)); // unreadable version string
+}
+
 TEST(ParseGlVersion, ReadsTheLeadingMajorAndMinorNumber) {
     const VersionCase cases[] = {
         {"2.1.2 Mesa 7.0.4", 2, 1},

@@ -61,6 +61,15 @@ TEST(DemoState, DisplayNames) {
     EXPECT_STREQ(lightTypeName(LightType::Spot), "Spot Lighting");
 }
 
+TEST(DemoState, LightTypesCycleBothWays) {
+    EXPECT_EQ(nextLightType(LightType::Directional), LightType::Point);
+    EXPECT_EQ(nextLightType(LightType::Point), LightType::Spot);
+    EXPECT_EQ(nextLightType(LightType::Spot), LightType::Directional);
+    EXPECT_EQ(previousLightType(LightType::Directional), LightType::Spot);
+    EXPECT_EQ(previousLightType(LightType::Point), LightType::Directional);
+    EXPECT_EQ(previousLightType(LightType::Spot), LightType::Point);
+}
+
 TEST(DemoState, NoArgumentFormWorksOnTheProgramRecord) {
     const DemoState saved = demoState;
     demoState.lightType = LightType::Spot;

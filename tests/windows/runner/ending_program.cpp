@@ -1,6 +1,6 @@
 // A Windows program that ends as its first argument says, for the Wine runner's test
-// (tests/e2e/test_runner.py): with a test program's last words and the exit code it is meant to
-// show, or telling what it was given.
+// (runner_test.py): with a test program's last words and the exit code it is meant to show, or
+// telling what it was given.
 #include <windows.h>
 
 #include <cstdio>

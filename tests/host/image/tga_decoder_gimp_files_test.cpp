@@ -18,7 +18,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const std::filesystem::path PEER_DIR = VANTOREL_PEER_TGA_DIR;
+const std::filesystem::path GIMP_DIR = VANTOREL_GIMP_TGA_DIR;
 
 Bytes readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -28,20 +28,20 @@ Bytes readFile(const std::filesystem::path& path) {
 
 // The reference is red, green, blue, alpha; the surface holds blue, green, red, alpha.
 Bytes referenceAsBgra(const std::string& name) {
-    Bytes pixels = readFile(PEER_DIR / name);
+    Bytes pixels = readFile(GIMP_DIR / name);
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
         std::swap(pixels[i], pixels[i + 2]);
     }
     return pixels;
 }
 
-struct PeerCase {
+struct GimpCase {
     const char* file;
     TgaResult expected;
     const char* reference; // for decoded files
 };
 
-const PeerCase PEER_CASES[] = {
+const GimpCase GIMP_CASES[] = {
     {"200x32_rgb_bl_raw.tga", TgaResult::Decoded, "200x32_rgb.rgba"},
     {"200x32_rgba_bl_raw.tga", TgaResult::Decoded, "200x32_rgba.rgba"},
     {"200x32_rgba_tl_raw.tga", TgaResult::Decoded, "200x32_rgba.rgba"},
@@ -68,9 +68,9 @@ const PeerCase PEER_CASES[] = {
     {"200x32_rgba_tl_rle.tga", TgaResult::UnsupportedType, nullptr},
 };
 
-TEST(PeerTga, EveryFileIsDecodedExactlyOrRefused) {
-    for (const PeerCase& c : PEER_CASES) {
-        const Bytes file = readFile(PEER_DIR / c.file);
+TEST(GimpTgaFiles, EveryFileIsDecodedExactlyOrRefused) {
+    for (const GimpCase& c : GIMP_CASES) {
+        const Bytes file = readFile(GIMP_DIR / c.file);
         ASSERT_FALSE(file.empty()) << c.file;
         TgaImage image;
         ASSERT_EQ(decodeTgaFromMemory(file.data(), file.size(), image), c.expected) << c.file;
@@ -87,13 +87,13 @@ TEST(PeerTga, EveryFileIsDecodedExactlyOrRefused) {
     }
 }
 
-TEST(PeerTga, TheTableCoversEveryFileOfTheSet) {
+TEST(GimpTgaFiles, TheTableCoversEveryFileOfTheSet) {
     std::set<std::string> listed;
-    for (const PeerCase& c : PEER_CASES) {
+    for (const GimpCase& c : GIMP_CASES) {
         listed.insert(c.file);
     }
     std::set<std::string> present;
-    for (const auto& entry : std::filesystem::directory_iterator(PEER_DIR)) {
+    for (const auto& entry : std::filesystem::directory_iterator(GIMP_DIR)) {
         if (entry.path().extension() == ".tga") {
             present.insert(entry.path().filename().string());
         }

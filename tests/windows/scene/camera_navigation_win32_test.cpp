@@ -11,7 +11,7 @@ LPARAM clientPosition(int x, int y) {
                       static_cast<WORD>(static_cast<short>(y)));
 }
 
-class MouseAdapter : public ::testing::Test {
+class CameraNavigationWin32 : public ::testing::Test {
 protected:
     void SetUp() override {
         demoState = DemoState{};
@@ -36,7 +36,7 @@ protected:
     POINT clientOrigin = {};
 };
 
-TEST_F(MouseAdapter, PressCapturesAndStoresTheScreenPosition) {
+TEST_F(CameraNavigationWin32, PressCapturesAndStoresTheScreenPosition) {
     ASSERT_GE(clientOrigin.x, 230);
     ASSERT_GE(clientOrigin.y, 170);
 
@@ -47,7 +47,7 @@ TEST_F(MouseAdapter, PressCapturesAndStoresTheScreenPosition) {
     EXPECT_EQ(cameraNavigator.lastCursor().y, clientOrigin.y + 25);
 }
 
-TEST_F(MouseAdapter, EveryButtonTakesTheCaptureAndOnlyTheLastReleaseFreesIt) {
+TEST_F(CameraNavigationWin32, EveryButtonTakesTheCaptureAndOnlyTheLastReleaseFreesIt) {
     send(WM_LBUTTONDOWN, MK_LBUTTON, 5, 5);
     send(WM_MBUTTONDOWN, MK_LBUTTON | MK_MBUTTON, 5, 5);
     EXPECT_EQ(cameraNavigator.dragMode(), DragMode::Dolly);
@@ -59,7 +59,7 @@ TEST_F(MouseAdapter, EveryButtonTakesTheCaptureAndOnlyTheLastReleaseFreesIt) {
     EXPECT_EQ(cameraNavigator.dragMode(), DragMode::None);
 }
 
-TEST_F(MouseAdapter, NegativeClientCoordinatesDuringACaptureStayNegative) {
+TEST_F(CameraNavigationWin32, NegativeClientCoordinatesDuringACaptureStayNegative) {
     send(WM_LBUTTONDOWN, MK_LBUTTON, 10, 10);
     send(WM_MOUSEMOVE, MK_LBUTTON, -30, -20); // dragged out above and left of the client area
     EXPECT_EQ(cameraNavigator.lastCursor().x, clientOrigin.x - 30);
@@ -70,7 +70,7 @@ TEST_F(MouseAdapter, NegativeClientCoordinatesDuringACaptureStayNegative) {
     EXPECT_FLOAT_EQ(demoState.target.x, 0.2f);
 }
 
-TEST_F(MouseAdapter, OtherMessagesChangeNothing) {
+TEST_F(CameraNavigationWin32, OtherMessagesChangeNothing) {
     const UINT ignored[] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK,
                             WM_KEYDOWN,       WM_CHAR,          WM_MOUSEWHEEL,
                             WM_SETFOCUS,      WM_CAPTURECHANGED};
