@@ -115,8 +115,9 @@ STAYS_WINDOWED = ("test_the_managers_close_button_ends_the_process_with_zero",)
 # pointer, and XTEST moves only Xwayland's, so no click sent here reaches the title bar's close
 # button: xmessage's stays open as the demo does, while under mutter's X11 mode the same click
 # closes both. The request the button makes of the window (WM_DELETE_WINDOW) is the one mutter
-# sends in X11 mode, where the case runs. From mutter 44 another process of mutter's draws the
-# frames as an X client of Xwayland, which XTEST's clicks reach.
+# sends in X11 mode, where the case runs. From mutter 44 the frames are drawn by a process of
+# mutter's own (mutter-x11-frames), an X client of Xwayland, which XTEST's clicks reach: under
+# mutter 48 the case runs in the Wayland session too, and passes.
 FRAMES_TAKE_CLICKS_FROM_THE_SEAT_BEFORE_MUTTER = 44
 
 
@@ -178,6 +179,17 @@ def under_mutter_from(major):
 # demo draws nothing, so its windowed place can hold no new frame until the user comes back. The
 # tests do what the user has to: an activation through the manager, once the place and the states
 # they check have been read, before they look for a frame or type.
+# GNOME's Wayland session on mutter 48 does the same at every return, naming its own window
+# active (_NET_ACTIVE_WINDOW 0x200003, which then holds the X focus): the first ALT+ENTER enters
+# full screen, the second returns, and the keys after it go to mutter's window. It is mutter's
+# answer to a frame put back, not the program's: a plain Wine window put through the same style
+# switch (ALT+ENTER's WM_SYSCHAR swallowed, so no menu loop) lost the focus at every return too
+# (2 of 2 runs), and so did xmessage when a raw X client toggled its _NET_WM_STATE_FULLSCREEN and
+# took its _MOTIF_WM_HINTS decorations off and on with it, as Wine does for the style, under
+# mutter 48 in both modes; with its decorations left alone it kept the focus, as every window
+# does under mutter 43. In the Wayland session a click sent through XTEST gives no focus back
+# either (mutter takes its click-to-focus from its seat, not from Xwayland); the user's own click
+# does.
 FOCUS_LEFT_FROM_MUTTER = 48
 
 
