@@ -1,7 +1,8 @@
-"""Takes the README's screenshots from a real run of vantorel-demo.exe in its start view: the
-three light types in both pipelines, the difference of each pair amplified, and the help block,
-then a montage of them; prints how much each pair differs over the cube and fails when the
-pictures do not show what the README says they show. Run through tools/make-screenshots, which
+"""Takes the screenshots of the README and docs/lighting.md from a real run of vantorel-demo.exe:
+the three light types in both pipelines (the point light close up, the others in the start view),
+the difference of each pair amplified, and the help block, then a montage of them; prints how
+much each pair differs over the cube and fails when the pictures do not show what
+docs/lighting.md says they show. Run through tools/make-screenshots, which
 builds the program, provides the virtual display and puts tools/lib on the module path."""
 
 import os
@@ -20,22 +21,34 @@ FRAME_RATE_SECONDS = 3.0
 LIGHTS = ["directional", "point", "spot"]
 # The montage's labels, in a font that tools/install-deps installs.
 LABEL_FONT = "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"
-# Key presses from the start state (point light, shaders) to each picture, in order.
+# A middle drag down dollies the camera in: this one takes it to the nearest it comes, where the
+# point light at the eye is close to the front face and lights its middle far more than its
+# corners.
+CLOSE_UP = (2, 100)
+# Key presses, and then a dolly drag or none, from the start state (point light, shaders) to each
+# picture, in order. The point light is seen close up, the others in the start view.
 PICTURES = [
-    ("directional-shaders", ["BackSpace"]),
-    ("directional-fixed", ["Return"]),
-    ("point-shaders", ["Return", "space"]),
-    ("point-fixed", ["Return"]),
-    ("spot-shaders", ["Return", "space"]),
-    ("spot-fixed", ["Return"]),
-    ("help", ["Return", "h"]),
+    ("directional-shaders", ["BackSpace"], None),
+    ("directional-fixed", ["Return"], None),
+    ("spot-shaders", ["Return", "BackSpace"], None),
+    ("spot-fixed", ["Return"], None),
+    ("point-shaders", ["Return", "BackSpace"], CLOSE_UP),
+    ("point-fixed", ["Return"], None),
+    ("help", ["Return", "h"], None),
 ]
+# How the montage's labels name the views that are not the start view.
+VIEWS = {"point": "close up"}
 
-# What the README's caption says of each pair. Head on, a flat face is lit alike at every point
+# What docs/lighting.md says of each pair. Head on, a flat face is lit alike at every point
 # by a directional light under OpenGL's default viewer at infinity, so its vertices already have
 # all of it; the point light's highlight and the spot light's disc fall between the vertices.
 LEAST_VISIBLE_PIXELS = {"point": 20000, "spot": 20000}
 SAME_PIXEL_FOR_PIXEL = ["directional"]
+
+
+def light_title(light):
+    view = VIEWS.get(light)
+    return light.capitalize() + " light" + (" " + view if view else "")
 
 
 def settled_status(run):
@@ -57,8 +70,13 @@ def picture(run, name):
 def take_pictures(run, out_dir):
     """The pictures by name, each saved as NAME.png; None when the demo does not draw one."""
     pictures = {}
-    for name, keys in PICTURES:
+    for name, keys, dolly in PICTURES:
         run.key(*keys)
+        if dolly is not None:
+            button, distance = dolly
+            left, top, right, bottom = run.client()
+            centre = ((left + right) // 2, (top + bottom) // 2)
+            run.drag(button, centre, (centre[0], centre[1] + distance))
         shot = picture(run, name)
         if shot is None:
             print("make-screenshots: no frame for %s:\n%s" % (name, run.log()), file=sys.stderr)
@@ -81,8 +99,8 @@ def compare_pairs(pictures, out_dir):
         path = os.path.join(out_dir, light + "-difference.png")
         difference.picture.save(path)
         paths.append(path)
-        labels.append("%s light: difference \u00d7 %d, %s pixels over %d levels"
-                      % (light.capitalize(), AMPLIFY, "{:,}".format(difference.visible),
+        labels.append("%s: difference \u00d7 %d, %s pixels over %d levels"
+                      % (light_title(light), AMPLIFY, "{:,}".format(difference.visible),
                          VISIBLE_LEVELS))
         print("make-screenshots: %s light: %s" % (light, difference.summary()))
         least = LEAST_VISIBLE_PIXELS.get(light)
@@ -132,7 +150,7 @@ def main(out_dir):
     # key help. Each picture is labelled with what it shows.
     tiles = []
     for kind, pipeline in (("shaders", "per fragment"), ("fixed", "fixed function")):
-        tiles += [("%s light, %s" % (light.capitalize(), pipeline),
+        tiles += [("%s, %s" % (light_title(light), pipeline),
                    os.path.join(out_dir, light + "-" + kind + ".png")) for light in LIGHTS]
     tiles += list(zip(difference_labels, differences))
     tiles.append(("Key help (H)", os.path.join(out_dir, "help.png")))

@@ -1,10 +1,11 @@
 #include "app/activation_change.h"
 
 ActivationChange activationChangeFor(std::uintptr_t wParam) {
-    if (wParam == ACTIVATION_INACTIVE) {
+    const std::uintptr_t state = wParam & 0xFFFF;
+    if (state == ACTIVATION_INACTIVE) {
         return ActivationChange::Deactivate;
     }
-    if (wParam == ACTIVATION_ACTIVE || wParam == ACTIVATION_CLICK_ACTIVE) {
+    if (state == ACTIVATION_ACTIVE || state == ACTIVATION_CLICK_ACTIVE) {
         return ActivationChange::Activate;
     }
     return ActivationChange::None;

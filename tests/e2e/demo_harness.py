@@ -5,6 +5,7 @@ tools/lib/demo_driver.py, which CTest puts on the module path.
 
 import os
 import subprocess
+import time
 import unittest
 
 from demo_driver import (DATA_DIR, DEMO_EXE, OVERLAY_FONT_POINT_SIZE, WAIT_SECONDS, WIN_PROBE,
@@ -40,6 +41,22 @@ def set_registry_value(key, name, kind, data):
     subprocess.run([WINE_RUN, "reg", "add", key, "/v", name, "/t", kind, "/d", str(data), "/f"],
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, check=True, timeout=120)
+
+
+def process_cpu_seconds(pid):
+    """User plus system time of every thread of process `pid` so far (the demo's Wine process
+    keeps the pid it was started with)."""
+    with open("/proc/%d/stat" % pid) as handle:
+        fields = handle.read().rsplit(")", 1)[1].split()
+    ticks = os.sysconf("SC_CLK_TCK")
+    return (int(fields[11]) + int(fields[12])) / ticks
+
+
+def processor_seconds(pids, seconds):
+    """The processor time each of `pids` uses in the next `seconds`."""
+    start = [process_cpu_seconds(pid) for pid in pids]
+    time.sleep(seconds)
+    return [process_cpu_seconds(pid) - before for pid, before in zip(pids, start)]
 
 
 def require_environment(test_case):

@@ -1,32 +1,14 @@
 """While another window has the activation the demo waits for messages and uses next to no
 processor time; it renders flat out while active."""
 
-import os
 import subprocess
 import sys
-import time
 import unittest
 
 from demo_driver import wait_for
-from demo_harness import DemoTestCase
+from demo_harness import DemoTestCase, processor_seconds
 
 MEASURE_SECONDS = 3.0
-
-
-def process_cpu_seconds(pid):
-    """User plus system time of every thread of process `pid` so far (the demo's Wine process
-    keeps the pid it was started with)."""
-    with open("/proc/%d/stat" % pid) as handle:
-        fields = handle.read().rsplit(")", 1)[1].split()
-    ticks = os.sysconf("SC_CLK_TCK")
-    return (int(fields[11]) + int(fields[12])) / ticks
-
-
-def processor_seconds(pids, seconds):
-    """The processor time each of `pids` uses in the next `seconds`."""
-    start = [process_cpu_seconds(pid) for pid in pids]
-    time.sleep(seconds)
-    return [process_cpu_seconds(pid) - before for pid, before in zip(pids, start)]
 
 
 class Idle(DemoTestCase):

@@ -1,9 +1,24 @@
 """Every key of the demo, typed on the virtual display, changes what it must and nothing else."""
 
+import re
+import subprocess
 import unittest
 
-from demo_driver import CLEAR_COLOUR, SCREEN, Screenshot, is_overlay_text, near, rect
+from bell_listener import BellListener
+from demo_driver import (CLEAR_COLOUR, MAIN_CLASS, SCREEN, Screenshot, is_overlay_text, near,
+                         probe, rect, wait_for)
 from demo_harness import DemoTestCase
+
+FULL_FRAME = "0,0,%d,%d" % SCREEN
+
+
+def x_window_size():
+    """The size of the demo's X window, as X has it, or None when there is no such window."""
+    found = subprocess.run(["xdotool", "search", "--name", "^Vantorel Demo$", "getwindowgeometry"],
+                           stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, check=False, timeout=60).stdout.decode()
+    size = re.search(r"Geometry: (\d+)x(\d+)", found)
+    return (int(size.group(1)), int(size.group(2))) if size else None
 
 # The status block below its first line (the frame rate, which changes by itself), left of the
 # cube: its widest line, "Multisample anti-aliasing: 4x", ends before the cube begins.
@@ -129,6 +144,67 @@ class Keys(DemoTestCase):
                                              CLEAR_COLOUR)
                        and self.run_.frame_shown(shot) and self.settings(shot) == settings,
                        "no frame of the restored window with the settings as before")
+
+    def test_alt_enter_rings_no_bell(self):
+        """ALT+ENTER is the program's command: its character, which the default handling of a
+        framed window took for a menu key with no item, rang the error bell at every return from
+        full screen."""
+        listener = BellListener()
+        self.addCleanup(listener.close)
+        listener.ring()
+        self.assertEqual(listener.bells(), 1, "the listener did not hear a bell rung here")
+        # NOTE: no screenshot is taken while the listener counts: ImageMagick's import rings the
+        # bell itself once it has read the screen.
+        before = dict(self.run_.window)
+        # The fifth ALT+ENTER only shows that the fourth one's character has been handled: the
+        # character is queued behind its key as a posted message, which comes before the next
+        # key's input; entering, the window has no system menu for a character to open.
+        for press in range(1, 6):
+            self.run_.key("alt+Return")
+            if press % 2:
+                wanted = lambda window: window["frame"] == FULL_FRAME
+            else:
+                wanted = lambda window: window["frame"] == before["frame"]
+            self.assertIsNotNone(self.run_.window_when(wanted),
+                                 "ALT+ENTER %d did not switch the form: %s"
+                                 % (press, self.run_.refresh_window()))
+        # What the program asked of X before the last switch, the bell among it, is done once X
+        # shows the switch.
+        self.assertTrue(wait_for(lambda: x_window_size() == SCREEN),
+                        "X did not show the last switch to full screen: %s" % (x_window_size(),))
+        self.assertEqual(listener.bells(), 0, "the bell rang over four ALT+ENTERs")
+
+    def test_alt_space_opens_the_system_menu_and_alt_f4_ends_with_zero(self):
+        self.run_.key("alt+space")
+        self.assertEqual(probe("window", "#32768", 60000)[0], 0,
+                         "ALT+SPACE opened no system menu")
+        self.run_.key("Escape")
+        self.assertEqual(probe("nowindow", "#32768")[0], 0,
+                         "ESC did not close the system menu")
+        self.assertTrue(self.run_.running(), "the ESC that closed the menu ended the demo")
+        self.run_.key("alt+F4")
+        self.assertEqual(self.run_.wait_exit(60), 0, "ALT+F4 did not end the demo with 0")
+
+    def test_a_plain_enter_to_the_minimised_active_demo_is_no_alt_enter(self):
+        """Minimised, the demo keeps the activation under Wine but not the keyboard focus, so
+        ENTER comes as a system key with ALT up; ENTER restores a minimised window there, and it
+        must not enter full screen."""
+        before = dict(self.run_.window)
+        self.assertEqual(probe("minimise", MAIN_CLASS)[0], 0)
+        minimised = self.run_.window_when(lambda window: window["iconic"] == "1")
+        self.assertIsNotNone(minimised, "the minimise command did not minimise the demo")
+        self.assertEqual(minimised["foreground"], "1", "minimised, the demo lost the activation")
+        # At the place the window had: without a manager its X window stays there, and X sends
+        # the keys to the window under the pointer.
+        left, top, right, bottom = rect(before["client"])
+        subprocess.run(["xdotool", "mousemove", str((left + right) // 2), str((top + bottom) // 2),
+                        "key", "Return"], check=True, timeout=60)
+        back = self.run_.window_when(lambda window: window["iconic"] == "0")
+        self.assertIsNotNone(back, "ENTER did not reach the minimised demo")
+        self.assertEqual(back["style"], before["style"])
+        self.assertNotEqual(back["frame"], FULL_FRAME)
+        self.assertEqual(self.run_.window_when(lambda window: window["frame"] == before["frame"],
+                                               seconds=10)["frame"], before["frame"])
 
 
 if __name__ == "__main__":

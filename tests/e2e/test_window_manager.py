@@ -14,7 +14,7 @@ import unittest
 
 from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, WAIT_SECONDS, Screenshot,
                          help_shown, near, probe, rect, wait_for)
-from demo_harness import THIEF_CLASS, DemoTestCase
+from demo_harness import THIEF_CLASS, DemoTestCase, processor_seconds
 
 # What each manager calls itself on the root window. GNOME's Wayland session (mutter-wayland) is
 # mutter as the Wayland compositor, and the X window manager of its Xwayland too.
@@ -107,7 +107,13 @@ FIRST_FOCUS_OFFER_IGNORED_FROM_WINE = 10
 # saying why; the close button and the cut drags, which stay windowed, still run.
 MANAGER_ANSWERS_TAKEN_LATE_FROM_WINE = 10
 # The cases that never leave the windowed form, which run there too.
-STAYS_WINDOWED = ("test_the_managers_close_button_ends_the_process_with_zero",)
+STAYS_WINDOWED = ("test_the_managers_close_button_ends_the_process_with_zero",
+                  "test_minimised_it_draws_nothing_and_restored_it_draws_again")
+
+# What the minimised demo may use of the processor (a floor: it waits for messages and uses none
+# of its own), over a measurement of a few seconds.
+MINIMISED_PROCESSORS = 0.02
+MINIMISED_MEASURE_SECONDS = 3.0
 
 
 # NOTE: in GNOME's Wayland session mutter 43 draws the frames of X windows itself and takes the
@@ -576,6 +582,64 @@ class WindowManager(ManagedDemoCase):
         native.kill()
         restore(run, self.window, "--sync")
         self.full_screen(run, "restoring the minimised demo")
+        self.end_with_escape(run)
+
+    def frame_rate_line(self, run, shot):
+        """The status block's first line, the frame rate, which changes by itself while the demo
+        draws."""
+        left, top, _, _ = run.client()
+        return shot.region(left, top, left + 160, top + 20)
+
+    def assert_minimised_idle_and_back_drawing(self, run, what):
+        """Minimised through the manager, the demo uses next to no processor time; restored
+        through it, as a click on its task bar entry does, it draws again."""
+        xdotool("windowminimize", self.window)
+        self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
+                             what + ": the manager did not minimise the demo")
+        self.assertEqual(wm_state(self.window), "Iconic", what)
+        demo = run.process.pid
+        # The minimise itself (Wine's handling of the manager's events) is over once the demo
+        # has used next to nothing for a moment; a demo that keeps drawing never gets there, and
+        # the measurement after the wait says so.
+        wait_for(lambda: processor_seconds([demo], 0.5)[0] < 0.25 * MINIMISED_PROCESSORS,
+                 seconds=30)
+        [used] = processor_seconds([demo], MINIMISED_MEASURE_SECONDS)
+        self.assertLess(used, MINIMISED_PROCESSORS * MINIMISED_MEASURE_SECONDS,
+                        "%s: minimised, the demo used %.2f processor seconds in %.0f s"
+                        % (what, used, MINIMISED_MEASURE_SECONDS))
+        self.assertTrue(run.running())
+
+        restore(run, self.window)
+        self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "0"
+                                             and w["foreground"] == "1"),
+                             what + ": the manager's activation did not restore the demo: %s"
+                             % run.refresh_window())
+        self.assertEqual(wm_state(self.window), "Normal", what)
+        give_back_the_keyboard(self.window)
+        first = self.shot_when(run, run.frame_shown, what + ": restored, the demo shows no frame")
+        self.shot_when(run, lambda shot: run.frame_shown(shot) and self.frame_rate_line(run, shot)
+                       != self.frame_rate_line(run, first),
+                       what + ": restored, the picture does not move (the frame rate stays)")
+
+    def test_minimised_it_draws_nothing_and_restored_it_draws_again(self):
+        """Under mutter a minimise tells the demo it loses the activation with the minimised
+        flag set, which the demo took for no change: it drew on as fast as it could."""
+        run = self.start()
+        self.settled_place(run, "before the minimise")
+        self.assert_minimised_idle_and_back_drawing(run, "minimised from the windowed form")
+        self.end_with_escape(run)
+
+    def test_minimised_after_a_round_trip_to_full_screen_it_draws_nothing_until_restored(self):
+        run = self.start()
+        self.settled_place(run, "before ALT+ENTER")
+        windowed = dict(run.window)
+        run.key("alt+Return")
+        self.full_screen(run, "ALT+ENTER")
+        self.synced(run.sync(), "ALT+ENTER")
+        run.key("alt+Return")
+        self.assert_back_at(run, windowed["frame"], "ALT+ENTER again")
+        self.assert_minimised_idle_and_back_drawing(run, "minimised after a round trip to full "
+                                                    "screen")
         self.end_with_escape(run)
 
     def test_the_managers_close_button_ends_the_process_with_zero(self):

@@ -6,7 +6,7 @@ quotes can be checked on any machine that regenerates the pictures."""
 import os
 import subprocess
 
-from demo_driver import CLEAR_COLOUR, near
+from demo_driver import CLEAR_COLOUR, is_overlay_text, near
 
 # A difference of more than this many levels in some channel is one a reader sees.
 VISIBLE_LEVELS = 15
@@ -18,6 +18,8 @@ PNG_WITHOUT_TIMES = ["-define", "png:exclude-chunks=date,time"]
 # Outside the cube a difference picture shows the clear colour dimmed to this fraction, so the
 # cube's outline stays visible where nothing differs.
 BACKGROUND_DIM = 4
+# The overlay text's strokes blend into what lies under them up to this many pixels out.
+TEXT_MARGIN = 2
 
 
 class Picture:
@@ -51,31 +53,59 @@ class Picture:
             os.unlink(path + ".ppm")
 
 
+def status_corner(first, second):
+    """The corner that the status text takes in two pictures of the same view: the box from the
+    top left to the last column and row of the top-left quarter where either picture has the
+    overlay's text, with a margin for the strokes' blended edges; (0, 0) when neither has any.
+    Its lines differ between the pipelines, and a cube seen close up lies under it."""
+    width, height = first.width, first.height
+    right = bottom = 0
+    for y in range(height // 2):
+        for x in range(width // 2):
+            if is_overlay_text(first.pixel(x, y)) or is_overlay_text(second.pixel(x, y)):
+                right = max(right, x + 1 + TEXT_MARGIN)
+                bottom = max(bottom, y + 1 + TEXT_MARGIN)
+    return right, bottom
+
+
 def cube_region(first, second, clear=CLEAR_COLOUR):
     """The indexes of the cube's pixels in two pictures of the same view: the pixels reached from
     the picture's centre, which the cube covers, through pixels that are not the clear colour in
-    either picture. The overlay text, apart from the cube on the clear background, stays out."""
+    either picture. The overlay text stays out: apart from the cube it lies on the clear
+    background, and where the cube differs under it (seen close up) its corner is left out."""
     assert (first.width, first.height) == (second.width, second.height)
     width, height = first.width, first.height
 
-    def background(index):
-        x, y = index % width, index // width
-        return near(first.pixel(x, y), clear) and near(second.pixel(x, y), clear)
+    def reached(corner):
+        text_right, text_bottom = corner
 
-    start = (height // 2) * width + width // 2
-    if background(start):
-        return set()
-    region = {start}
-    pending = [start]
-    while pending:
-        index = pending.pop()
-        x, y = index % width, index // width
-        for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
-            if 0 <= nx < width and 0 <= ny < height:
-                neighbour = ny * width + nx
-                if neighbour not in region and not background(neighbour):
-                    region.add(neighbour)
-                    pending.append(neighbour)
+        def background(index):
+            x, y = index % width, index // width
+            if x < text_right and y < text_bottom:
+                return True
+            return near(first.pixel(x, y), clear) and near(second.pixel(x, y), clear)
+
+        start = (height // 2) * width + width // 2
+        if background(start):
+            return set()
+        region = {start}
+        pending = [start]
+        while pending:
+            index = pending.pop()
+            x, y = index % width, index // width
+            for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+                if 0 <= nx < width and 0 <= ny < height:
+                    neighbour = ny * width + nx
+                    if neighbour not in region and not background(neighbour):
+                        region.add(neighbour)
+                        pending.append(neighbour)
+        return region
+
+    region = reached((0, 0))
+    text_right, text_bottom = status_corner(first, second)
+    if any(index % width < text_right and index // width < text_bottom
+           and largest_channel_difference(first, second, index) > 0 for index in region):
+        region = reached((text_right, text_bottom))
     return region
 
 

@@ -9,6 +9,7 @@
 //                                       a visible window of CLASS exists meanwhile) and presses OK
 //   win-probe msgbox-open TIMEOUT_MS    the same, but leaves the box open for the test to close
 //   win-probe close CLASS               sends the window the close-box command (SC_CLOSE)
+//   win-probe minimise CLASS            sends the window the minimise-box command (SC_MINIMIZE)
 //   win-probe focus SECONDS             shows a window of its own that takes the activation, until
 //                                       SECONDS have passed or the window is closed
 //   win-probe dpi CLASS                 prints the screen's LOGPIXELSY and the DPI awareness of the
@@ -170,12 +171,13 @@ int answerMessageBox(DWORD timeoutMs, const char* alsoLookFor, bool pressOk) {
     return 0;
 }
 
-int closeWindow(const char* className) {
+// Posts a window-menu command to the window of `className`, as its title bar's box does.
+int sendSystemCommand(const char* className, WPARAM command) {
     HWND window = FindWindowA(className, nullptr);
     if (!window) {
         return 1;
     }
-    PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    PostMessageA(window, WM_SYSCOMMAND, command, 0);
     return 0;
 }
 
@@ -533,7 +535,10 @@ int runCommand(int argc, char** argv) {
         return answerMessageBox(static_cast<DWORD>(std::atoi(argv[2])), nullptr, false);
     }
     if (command == "close" && argc == 3) {
-        return closeWindow(argv[2]);
+        return sendSystemCommand(argv[2], SC_CLOSE);
+    }
+    if (command == "minimise" && argc == 3) {
+        return sendSystemCommand(argv[2], SC_MINIMIZE);
     }
     if (command == "focus" && argc == 3) {
         return takeFocus(std::atoi(argv[2]));
@@ -550,10 +555,8 @@ int runCommand(int argc, char** argv) {
     if (command == "driver" && argc == 2) {
         return printDriver();
     }
-    std::fprintf(stderr,
-                 "usage: win-probe "
-                 "window|nowindow|msgbox|msgbox-open|close|focus|dpi|fontcell|glyphs|driver "
-                 "...\n");
+    std::fprintf(stderr, "usage: win-probe window|nowindow|msgbox|msgbox-open|close|minimise|"
+                         "focus|dpi|fontcell|glyphs|driver ...\n");
     return 2;
 }
 

@@ -132,8 +132,19 @@ int runMainLoop() {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
-        if (!demoState.isActive) {
-            // No frames and no clock samples while inactive: the program uses no processor time.
+        // NOTE: frames are drawn only while the window is active (isActive follows the low word
+        // of WM_ACTIVATE, whatever its minimised flag says) and not minimised (the window's own
+        // state, asked here each time). Windows tells a window minimised while active that it
+        // loses the activation, with the minimised flag set (SW_MINIMIZE activates the next
+        // window; Wine keeps it active, without the keyboard focus, until another window takes
+        // the activation). A window activated while minimised (ALT+TAB to it, its task bar
+        // button) is told WA_ACTIVE with the flag set, and the restore that follows may bring
+        // no further WM_ACTIVATE, the window being active already; the restore repaints the
+        // window, which ends the wait. So the drawing stops with the minimise and starts again
+        // with the restore, however the activation messages around either came.
+        if (!demoState.isActive || IsIconic(demoState.mainWindow)) {
+            // No frames and no clock samples while inactive or minimised: the program uses no
+            // processor time.
             WaitMessage();
             continue;
         }

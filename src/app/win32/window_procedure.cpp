@@ -73,6 +73,11 @@ void runKeyCommand(HWND window, KeyCommand command) {
     }
 }
 
+// Whether a key message's data says ALT was held (bit 29, the context code).
+bool altHeld(LPARAM keyData) {
+    return (keyData & (LPARAM{1} << 29)) != 0;
+}
+
 // Gets a full-screen window out of the way of the window that took the activation from it.
 void minimiseForAnotherWindow(HWND window) {
     ShowWindow(window, SW_MINIMIZE);
@@ -81,7 +86,8 @@ void minimiseForAnotherWindow(HWND window) {
 void onActivate(HWND window, WPARAM wParam, LPARAM lParam) {
     switch (activationChangeFor(wParam)) {
     case ActivationChange::Deactivate:
-        if (demoState.isFullscreen) {
+        // A window told it is minimised as it loses the activation is out of the way already.
+        if (demoState.isFullscreen && HIWORD(wParam) == 0) {
             // NOTE: the program's own full-screen switch can cost it the activation for a moment:
             // Wine under a window manager (metacity) remaps the window to change its frame, the
             // manager takes the focus away and gives it back, and in between the window is told
@@ -245,9 +251,22 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         runKeyCommand(window, keyCommandFor(wParam));
         break;
     case WM_SYSKEYDOWN:
-        // ALT+ENTER arrives here, not as a character; every auto-repeat toggles again.
-        if (wParam == VK_RETURN) {
+        // ALT+ENTER arrives here, not as a character; every auto-repeat toggles again. A key
+        // with ALT up comes here too when the window is active without the keyboard focus
+        // (minimised but active): a plain ENTER is no ALT+ENTER.
+        if (wParam == VK_RETURN && altHeld(lParam)) {
             toggleFullscreen();
+        }
+        break;
+    case WM_SYSCHAR:
+        // NOTE: TranslateMessage queues ALT+ENTER's character, '\r' with ALT held, behind the
+        // key that toggled full screen. The default procedure takes such a character for a menu
+        // key: back in the framed form, with WS_SYSMENU again, it opens the system menu's loop,
+        // which has no item for '\r', rings the error bell and takes the mouse capture (ending
+        // a drag held across ALT+ENTER). The character is the command's, which has run, and is
+        // not passed on; every other system character is (ALT+SPACE opens the system menu).
+        if (wParam == '\r' && altHeld(lParam)) {
+            return 0;
         }
         break;
     default:

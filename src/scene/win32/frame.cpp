@@ -6,6 +6,7 @@
 #include "scene/demo_state.h"
 #include "scene/overlay_look.h"
 #include "scene/overlay_text.h"
+#include "scene/spot_cone.h"
 #include "scene/win32/scene.h"
 
 #include <GL/glu.h>
@@ -38,8 +39,8 @@ void configureLight(LightType type) {
         glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 0.0f);
         break;
     case LightType::Spot:
-        glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 15.0f);
-        glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, 2.0f);
+        glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, SPOT_CUTOFF_DEGREES);
+        glLightf(GL_LIGHT0, GL_SPOT_EXPONENT, SPOT_EXPONENT);
         break;
     }
     glLightfv(GL_LIGHT0, GL_POSITION, &demoState.lightPosition.x);

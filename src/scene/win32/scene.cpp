@@ -7,6 +7,7 @@
 #include "scene/cube.h"
 #include "scene/demo_state.h"
 #include "scene/overlay_look.h"
+#include "scene/spot_cone.h"
 #include "shaders/win32/shader_program.h"
 
 #include <cmath>
@@ -66,8 +67,8 @@ void initScene() {
     demoState.pointLightProgram = loadProgramOrRaise("fragment_lighting_point.glsl", log);
     demoState.spotLightProgram = loadProgramOrRaise("fragment_lighting_spot.glsl", log);
 
-    demoState.cosInnerCone = cosineOfDegrees(10.0);
-    demoState.cosOuterCone = cosineOfDegrees(15.0);
+    demoState.cosInnerCone = cosineOfDegrees(SPOT_INNER_CONE_DEGREES);
+    demoState.cosOuterCone = cosineOfDegrees(SPOT_CUTOFF_DEGREES);
 
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);

@@ -56,6 +56,21 @@ class CubeRegion(unittest.TestCase):
         self.assertIn(8 * WIDTH + 12, region)
         self.assertNotIn(8 * WIDTH + 9, region)
 
+    def test_leaves_out_the_status_text_over_a_cube_seen_close_up(self):
+        # The cube fills the picture; the text lies on it, blended at its edges, and one of its
+        # lines differs between the two pictures.
+        def close_up(text_colour):
+            return picture(lambda x, y: text_colour if inside(TEXT, x, y) else (100, 60, 40))
+        first, second = close_up((255, 255, 0)), close_up((230, 220, 60))
+        corner = (0, 0, TEXT[2] + 2, TEXT[3] + 2)
+        expected = {y * WIDTH + x for y in range(HEIGHT) for x in range(WIDTH)
+                    if not inside(corner, x, y)}
+        self.assertEqual(cube_region(first, second), expected)
+        difference = Difference(first, second)
+        self.assertEqual((difference.differing, difference.visible), (0, 0))
+        self.assertEqual(difference.picture.pixel(TEXT[0], TEXT[1]),
+                         difference.picture.pixel(0, 0))
+
     def test_is_empty_when_nothing_covers_the_centre(self):
         empty = picture(lambda x, y: CLEAR_COLOUR)
         self.assertEqual(cube_region(empty, empty), set())

@@ -5,6 +5,7 @@
 #include "base/startup_error.h"
 #include "gl/win32/opengl.h"
 #include "gl/win32/rendering_context.h"
+#include "import_patch.h"
 #include "scene/demo_state.h"
 #include "scene/win32/scene.h"
 #include "test_window.h"
@@ -97,6 +98,72 @@ TEST_F(MainLoop, FirstRateIsTheNumberOfFramesBeforeIt) {
     }
     EXPECT_EQ(rateShownByFrame[updateFrame], static_cast<std::int32_t>(updateFrame));
     EXPECT_GT(updateFrame, 0u);
+}
+
+// Frames drawn while the window is minimised, and after it is restored; the loop's waits while
+// it is minimised; the window restored once the loop has waited twice.
+int framesWhileMinimised = 0;
+int framesAfterRestore = 0;
+int waitsWhileMinimised = 0;
+PfnUseProgram useProgramBeforeCounting = nullptr;
+ImportPatch* waitMessagePatch = nullptr;
+
+void APIENTRY countingUseProgram(GLuint program) {
+    if (program != 0) {
+        if (IsIconic(demoState.mainWindow)) {
+            framesWhileMinimised += 1;
+        } else {
+            framesAfterRestore += 1;
+            PostQuitMessage(0);
+        }
+    }
+    useProgramBeforeCounting(program);
+}
+
+BOOL WINAPI countingWaitMessage() {
+    if (IsIconic(demoState.mainWindow)) {
+        waitsWhileMinimised += 1;
+    }
+    return waitMessagePatch->original<decltype(WaitMessage)>()();
+}
+
+void CALLBACK restoreOnceWaited(HWND, UINT, UINT_PTR, DWORD) {
+    if (waitsWhileMinimised >= 2 && IsIconic(demoState.mainWindow)) {
+        // Restored with no activation, as a window already active is restored: no WM_ACTIVATE
+        // need come with it.
+        ShowWindow(demoState.mainWindow, SW_SHOWNOACTIVATE);
+    }
+}
+
+// An active window that is minimised (as a window activated while minimised is, before its
+// restore) is not drawn into: the loop waits for messages. Restored, it draws again, whether or
+// not an activation message came with the restore.
+TEST_F(MainLoop, AMinimisedWindowIsNotDrawnIntoUntilRestored) {
+    glUseProgram(0); // resolves the real pointer
+    realUseProgram = pfnUseProgram;
+    useProgramBeforeCounting = realUseProgram;
+    pfnUseProgram = countingUseProgram;
+    ImportPatch waitMessage("user32.dll", "WaitMessage", countingWaitMessage);
+    waitMessagePatch = &waitMessage;
+    ASSERT_TRUE(waitMessage.ready());
+    ShowWindow(demoState.mainWindow, SW_SHOWMINNOACTIVE);
+    ASSERT_TRUE(IsIconic(demoState.mainWindow));
+    demoState.isActive = true;
+
+    const UINT_PTR restore = SetTimer(nullptr, 0, 50, restoreOnceWaited);
+    ASSERT_NE(restore, 0u);
+    const UINT_PTR giveUpTimer = SetTimer(nullptr, 0, GIVE_UP_MS, giveUp);
+    ASSERT_NE(giveUpTimer, 0u);
+    const int exitCode = runMainLoop();
+    KillTimer(nullptr, giveUpTimer);
+    KillTimer(nullptr, restore);
+    waitMessagePatch = nullptr;
+
+    EXPECT_EQ(framesWhileMinimised, 0);
+    EXPECT_GE(waitsWhileMinimised, 2) << "the loop did not wait while the window was minimised";
+    ASSERT_NE(exitCode, GAVE_UP) << "no frame after the restore";
+    EXPECT_EQ(framesAfterRestore, 1);
+    EXPECT_TRUE(demoState.isActive);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ios>
 #include <vector>
 
 namespace {
@@ -130,16 +132,24 @@ TEST_F(MainWindow, SizeAndActivationMessages) {
     EXPECT_EQ(demoState.windowWidth, 640);
     EXPECT_EQ(demoState.windowHeight, 480);
 
-    SendMessageA(window, WM_ACTIVATE, WA_CLICKACTIVE, 0);
-    EXPECT_TRUE(demoState.isActive);
-    SendMessageA(window, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0); // minimised flag: no change
-    EXPECT_TRUE(demoState.isActive);
-    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
-    EXPECT_FALSE(demoState.isActive);
-    SendMessageA(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 1), 0);
-    EXPECT_FALSE(demoState.isActive);
-    SendMessageA(window, WM_ACTIVATE, WA_ACTIVE, 0);
-    EXPECT_TRUE(demoState.isActive);
+    // The low word decides, whatever the minimised flag in the high word says.
+    struct Step {
+        WPARAM wParam;
+        bool active;
+    } steps[] = {
+        {WA_CLICKACTIVE, true},
+        {MAKEWPARAM(WA_INACTIVE, 1), false},
+        {MAKEWPARAM(WA_ACTIVE, 1), true},
+        {WA_INACTIVE, false},
+        {MAKEWPARAM(WA_CLICKACTIVE, 1), true},
+        {MAKEWPARAM(3, 1), true}, // no state Windows names: no change
+        {WA_INACTIVE, false},
+        {WA_ACTIVE, true},
+    };
+    for (const Step& step : steps) {
+        SendMessageA(window, WM_ACTIVATE, step.wParam, 0);
+        EXPECT_EQ(demoState.isActive, step.active) << std::hex << step.wParam;
+    }
 }
 
 TEST_F(MainWindow, MouseMessagesReachCameraNavigation) {
@@ -363,6 +373,105 @@ TEST_F(MainWindow, QuitFoundWhileDrainingEndsTheLoopAtOnce) {
     MSG message = {};
     ASSERT_TRUE(PeekMessageA(&message, window, WM_CHAR, WM_CHAR, PM_REMOVE));
     EXPECT_EQ(message.wParam, static_cast<WPARAM>('h'));
+}
+
+// ENTER's key-down as the system sends it: with ALT held (bit 29, the context code) it is
+// ALT+ENTER; without, it is sent as a system key only because the window is active without the
+// keyboard focus (minimised but active), and it is no ALT+ENTER.
+TEST_F(MainWindow, OnlyEnterWithAltHeldToggles) {
+    struct Case {
+        LPARAM keyData;
+        bool toggles;
+    } cases[] = {
+        {1, false},
+        {1 | (1 << 30), false}, // auto-repeated
+        {0x001C0001, false},    // with the key's scan code
+        {1 | (1 << 29), true},
+        {0x201C0001, true},
+        {1 | (1 << 24) | (1 << 29), true}, // the keypad's ENTER
+    };
+    for (const Case& c : cases) {
+        const bool before = demoState.isFullscreen;
+        SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, c.keyData);
+        EXPECT_EQ(demoState.isFullscreen != before, c.toggles) << std::hex << c.keyData;
+        EXPECT_TRUE(demoState.useShaders);
+    }
+}
+
+// What reached the main window while recording: the menu messages the default procedure's menu
+// handling sends to the window it tracks a menu for.
+std::vector<UINT> menuMessages;
+HWND menuWatchedWindow = nullptr;
+
+LRESULT CALLBACK recordMenuMessages(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->hwnd == menuWatchedWindow) {
+        if (sent->message == WM_MENUCHAR || sent->message == WM_ENTERMENULOOP) {
+            menuMessages.push_back(sent->message);
+        }
+        // A menu opened waits for the user: it is ended once it does.
+        if (sent->message == WM_ENTERIDLE) {
+            EndMenu();
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+class MainWindowMenuKeys : public MainWindow {
+protected:
+    void SetUp() override {
+        MainWindow::SetUp();
+        menuMessages.clear();
+        menuWatchedWindow = window;
+        hook_ =
+            SetWindowsHookExA(WH_CALLWNDPROC, recordMenuMessages, nullptr, GetCurrentThreadId());
+        ASSERT_NE(hook_, nullptr);
+    }
+    void TearDown() override {
+        if (hook_ != nullptr) {
+            UnhookWindowsHookEx(hook_);
+        }
+        menuWatchedWindow = nullptr;
+        MainWindow::TearDown();
+    }
+    // A key pressed with ALT held and let go, queued as the system queues it and handled as the
+    // program's loop handles it: translated, so that its character follows the key-down.
+    void typeWithAlt(WPARAM key) {
+        PostMessageA(window, WM_SYSKEYDOWN, key, 0x20000001);
+        PostMessageA(window, WM_SYSKEYUP, key, 0xE0000001); // released: bits 30 and 31
+        pumpPendingMessages();
+    }
+    static bool menuLoopEntered() {
+        return std::find(menuMessages.begin(), menuMessages.end(),
+                         static_cast<UINT>(WM_ENTERMENULOOP)) != menuMessages.end();
+    }
+
+    HHOOK hook_ = nullptr;
+};
+
+// ALT+ENTER is the program's command: its character, queued behind the key that toggled, opens
+// no menu loop (which would take the mouse capture) and asks for no menu item (the default
+// procedure rings the error bell when none answers it), entering full screen and leaving it.
+TEST_F(MainWindowMenuKeys, AltEntersCharacterOpensNoMenu) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    for (const bool entering : {true, false}) {
+        SCOPED_TRACE(entering ? "entering full screen" : "leaving full screen");
+        menuMessages.clear();
+        typeWithAlt(VK_RETURN);
+        EXPECT_EQ(demoState.isFullscreen, entering);
+        EXPECT_TRUE(menuMessages.empty()) << "the menu loop ran for ALT+ENTER's character";
+    }
+    EXPECT_NE(GetWindowLongA(window, GWL_STYLE) & WS_SYSMENU, 0);
+    EXPECT_TRUE(demoState.useShaders);
+}
+
+// The other system keys are the default procedure's still: ALT+SPACE opens the system menu.
+TEST_F(MainWindowMenuKeys, AltSpaceStillOpensTheSystemMenu) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    typeWithAlt(VK_SPACE);
+    EXPECT_TRUE(menuLoopEntered()) << "ALT+SPACE opened no menu";
+    EXPECT_FALSE(demoState.isFullscreen);
+    EXPECT_EQ(demoState.lightType, DemoState{}.lightType); // no SPACE for the light
 }
 
 TEST_F(MainWindow, EveryAutoRepeatedAltEnterToggles) {
