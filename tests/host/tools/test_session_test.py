@@ -63,8 +63,8 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/stub-bus
 
 # mutter OPTIONS -- COMMAND...: as a Wayland compositor, runs COMMAND with the X display of the
 # Xwayland it would have started, and quits once COMMAND has ended, as mutter does. It writes its
-# pid, COMMAND's, its options and its runtime folder's mode into STUB_LOG. STUB_MUTTER=fails: quits at once;
-# STUB_MUTTER=stays: does not quit when COMMAND ends.
+# pid, COMMAND's, its options and its runtime folder's mode into STUB_LOG. STUB_MUTTER=fails:
+# quits at once; STUB_MUTTER=stays: does not quit when COMMAND ends.
 FAKE_MUTTER = """#!/usr/bin/env bash
 echo $$ >"$STUB_LOG/mutter.pid"
 options=()
