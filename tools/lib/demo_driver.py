@@ -196,14 +196,19 @@ def screen_image():
     """The whole screen as read_ppm gives it: the root window's contents, or where the display's
     root window cannot be read (Xwayland's), its top-level windows put together."""
     display = os.environ.get("DISPLAY", "")
-    if _root_readable.get(display, True):
+    # A root not known yet is tried twice before it counts as unreadable, so that one read that
+    # fails on a display whose root can be read never turns it into the windows' picture.
+    for attempt in (1, 2):
+        if not _root_readable.get(display, True):
+            break
         try:
             image = x_image("root")
         except subprocess.CalledProcessError:
             # A root that has been read once is readable: its failure is the caller's.
             if display in _root_readable:
                 raise
-            _root_readable[display] = False
+            if attempt == 2:
+                _root_readable[display] = False
         else:
             _root_readable[display] = True
             return image

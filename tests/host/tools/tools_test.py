@@ -168,14 +168,18 @@ class ProbeOutcome(unittest.TestCase):
 
 # import -window ID ... ppm:-: the window's picture from STUB_WINDOWS ({id: [width, height,
 # colour]}), all of one colour; the root's of STUB_ROOT's colour, or a failure when it is
-# "unreadable", as on Xwayland. A window not in the table cannot be read. Each ID read goes to
-# STUB_LOG.
+# "unreadable", as on Xwayland, or on its first read with STUB_ROOT_FAILS_ONCE (a file it makes
+# then). A window not in the table cannot be read. Each ID read goes to STUB_LOG.
 FAKE_IMPORT = """#!/usr/bin/env python3
 import json, os, sys
 window = sys.argv[sys.argv.index("-window") + 1]
 with open(os.environ["STUB_LOG"], "a") as log:
     log.write(window + "\\n")
 if window == "root":
+    once = os.environ.get("STUB_ROOT_FAILS_ONCE")
+    if once and not os.path.exists(once):
+        open(once, "w").close()
+        sys.exit(1)
     if os.environ["STUB_ROOT"] == "unreadable":
         sys.exit(1)
     width, height, colour = 1366, 768, json.loads(os.environ["STUB_ROOT"])
@@ -240,6 +244,13 @@ class ScreenOfWindows(unittest.TestCase):
         os.environ.update(DISPLAY=display, STUB_ROOT=root)
         return demo_driver.Screenshot()
 
+    def test_one_failed_read_of_a_root_not_known_yet_leaves_it_the_screen(self):
+        # The stand-in's root fails on its first read only.
+        os.environ["STUB_ROOT_FAILS_ONCE"] = str(self.log) + ".failed"
+        shot = self.shot(":75", "[4, 5, 6]")
+        self.assertEqual(shot.pixel(12, 12), (4, 5, 6))
+        self.assertEqual(self.shot(":75", "[4, 5, 6]").pixel(12, 12), (4, 5, 6))
+
     def test_a_readable_root_is_the_screen(self):
         shot = self.shot(":71", "[1, 2, 3]")
         for x, y in ((0, 0), (12, 12), (1365, 767)):
@@ -265,9 +276,10 @@ class ScreenOfWindows(unittest.TestCase):
 
     def test_a_root_found_unreadable_is_not_read_again(self):
         self.shot(":73", "unreadable")
+        first = self.log.read_text().split().count("root")
         self.shot(":73", "unreadable")
         read = self.log.read_text().split()
-        self.assertEqual(read.count("root"), 1, read)
+        self.assertEqual(read.count("root"), first, read)
         # A readable display beside it is still read through its root.
         self.assertEqual(self.shot(":74", "[7, 7, 7]").pixel(12, 12), (7, 7, 7))
 
