@@ -10,6 +10,7 @@ import itertools
 import os
 import re
 import subprocess
+import time
 import unittest
 
 from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, WAIT_SECONDS, Screenshot,
@@ -232,6 +233,21 @@ def give_back_the_keyboard(window):
 PLACE_LEFT_TO_THE_MANAGER_FROM = {"mutter": 48, "wine": 10}
 
 
+# NOTE: a full-screen demo gives way at once to the window the user switches to, as on Windows:
+# another Wine window is in the foreground at the program's first look, and a program outside
+# Wine leaves Wine's desktop window there, which the program takes for the user's switch unless
+# the deactivation comes right after the program's own change of form (a window manager's remap
+# for the new style can hand the focus to no Wine window for a moment then). Under the rule
+# before, every deactivation with the desktop window in the foreground waited three seconds and
+# more before the demo gave way; now the demo is iconic about a tenth of a second after the
+# switch (0.03 s to 0.12 s in tries under the three managers). The bound is no measure of speed:
+# it fails a three-second wait every time, and holds many times what the demo takes.
+GIVE_WAY_SECONDS = 2.0
+# A user's switch to another program comes seconds after ALT+ENTER, well past the moment right
+# after the switch when a lost activation can still come back.
+USERS_SWITCH_SECONDS_AFTER_ENTRY = 3.0
+
+
 def place_held():
     """Whether a return from full screen must end at the place the window left (see
     PLACE_LEFT_TO_THE_MANAGER_FROM)."""
@@ -401,6 +417,17 @@ class WindowManager(ManagedDemoCase):
                        what + ": no full-screen frame on the screen")
         return full
 
+    def assert_gives_way_promptly(self, what):
+        """The manager has the demo iconic within GIVE_WAY_SECONDS of the moment another window
+        took the activation (the call), read from X's WM_STATE so that a slow probe adds
+        nothing."""
+        start = time.monotonic()
+        iconic = wait_for(lambda: wm_state(self.window) == "Iconic" and time.monotonic(),
+                          interval=0.02)
+        self.assertIsNotNone(iconic, what + "; the demo stayed in full screen")
+        self.assertLess(iconic - start, GIVE_WAY_SECONDS,
+                        "%s; the demo gave way only %.1f s later" % (what, iconic - start))
+
     def assert_back_at(self, run, frame, what, also=()):
         """The window has left full screen for the windowed place `frame` (or one of the frames
         `also`; see back_at), shown: Win32's rectangle and X's mapping and states agree, and a
@@ -475,6 +502,7 @@ class WindowManager(ManagedDemoCase):
         self.synced(run.sync(), "ALT+ENTER")
 
         self.activate_another_window()
+        self.assert_gives_way_promptly("another window took the activation")
         self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
                              "another window took the activation; the demo did not minimise")
         self.assertEqual(wm_state(self.window), "Iconic")
@@ -559,9 +587,10 @@ class WindowManager(ManagedDemoCase):
         self.end_with_escape(run)
 
     def test_a_native_x_window_taking_the_activation_in_full_screen_minimises_it(self):
-        """A program outside Wine leaves Wine's desktop window, or no window, in the foreground:
-        once that has settled the demo gives way, as it does to another Wine window."""
+        """A program outside Wine leaves Wine's desktop window, or for a moment no window, in
+        the foreground: the demo gives way at once, as it does to another Wine window."""
         run = self.start()
+        entry = time.monotonic()
         run.key("alt+Return")
         self.full_screen(run, "ALT+ENTER")
         self.synced(run.sync(), "ALT+ENTER")
@@ -574,7 +603,9 @@ class WindowManager(ManagedDemoCase):
         self.assertTrue(wait_for(lambda: found.extend(
             x_output("xdotool", "search", "--onlyvisible", "--classname", "xmessage").split())
             or found), "the native window did not show")
-        xdotool("windowactivate", found[-1])
+        time.sleep(max(0.0, entry + USERS_SWITCH_SECONDS_AFTER_ENTRY - time.monotonic()))
+        xdotool("windowactivate", "--sync", found[-1])
+        self.assert_gives_way_promptly("a native window took the activation")
         self.assertIsNotNone(run.window_when(lambda w: w["iconic"] == "1"),
                              "a native window took the activation; the demo stayed in full "
                              "screen: %s" % run.refresh_window())

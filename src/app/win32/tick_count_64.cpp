@@ -6,6 +6,8 @@
 // function is used when there is one.
 #include <windows.h>
 
+#include <atomic>
+
 namespace {
 
 using TickCount64 = ULONGLONG(WINAPI*)();
@@ -23,15 +25,31 @@ ULONGLONG WINAPI performanceCounterMilliseconds() {
     return counted / perSecond * 1000 + counted % perSecond * 1000 / perSecond;
 }
 
-// Looked up on each call rather than kept: the waits that call it are few, and this way no state
-// is shared between the threads that wait.
-ULONGLONG WINAPI tickCount64() {
+// kernel32's GetTickCount64, or the stand-in where kernel32 has none.
+TickCount64 lookUpTickCount64() {
     const HMODULE kernel32 = GetModuleHandleA("kernel32.dll");
     const FARPROC system =
         kernel32 != nullptr ? GetProcAddress(kernel32, "GetTickCount64") : nullptr;
     if (system == nullptr)
-        return performanceCounterMilliseconds();
-    return reinterpret_cast<TickCount64>(reinterpret_cast<void (*)()>(system))();
+        return performanceCounterMilliseconds;
+    return reinterpret_cast<TickCount64>(reinterpret_cast<void (*)()>(system));
+}
+
+// NOTE: looked up at the first call and kept: GetModuleHandleA and GetProcAddress take the
+// loader's lock, and winpthreads calls this inside its timed waits, on any thread. The pointer is
+// atomic and lock-free, so no wait here can call back into the runtime's locks; threads that make
+// the first call at the same moment each look up the same function, and whichever stores last
+// stores what the others did.
+std::atomic<TickCount64> chosenTickCount64{nullptr};
+static_assert(ATOMIC_POINTER_LOCK_FREE == 2, "a plain load, with no lock to wait for");
+
+ULONGLONG WINAPI tickCount64() {
+    TickCount64 function = chosenTickCount64.load(std::memory_order_acquire);
+    if (function == nullptr) {
+        function = lookUpTickCount64();
+        chosenTickCount64.store(function, std::memory_order_release);
+    }
+    return function();
 }
 
 } // namespace

@@ -19,7 +19,6 @@ RECT savedWindowRect = {0, 0, 0, 0};
 namespace {
 
 constexpr LONG FULLSCREEN_STYLE = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-constexpr UINT APPLY_FRAME = SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE;
 // Posted to the window by a deactivation in full screen that names no window being activated:
 // handled once the activation change has settled.
 constexpr UINT WM_SETTLED_DEACTIVATION = WM_APP + 1;
@@ -32,15 +31,58 @@ constexpr UINT WM_SETTLED_DEACTIVATION = WM_APP + 1;
 // openbox takes none). Entering full screen right after a restore from minimised under mutter,
 // beside such a load, the activation came back later than a second in about one run of five, and
 // a second of looks minimised a window the user had just brought back. Three seconds cover that
-// and are still short enough that a topmost window that lost the user's attention for good (a
-// program outside Wine, a secure desktop on Windows) does not cover it for long. The looks are
-// counted on a timer, whose messages come only once the queue is empty, so a busy program
-// handles an activation that came back before it counts another look.
+// and are still short enough that a topmost window that lost the activation for good without
+// another window taking it (a secure desktop on Windows) does not cover the screen for long. The
+// looks are counted on a timer, whose messages come only once the queue is empty, so a busy
+// program handles an activation that came back before it counts another look.
 constexpr UINT_PTR DEACTIVATION_TIMER = 1;
 constexpr UINT DEACTIVATION_CHECK_MS = 100;
 constexpr int DEACTIVATION_CHECKS = 30;
 
 int deactivationChecksLeft = 0;
+
+// NOTE: Wine's desktop window in the foreground is taken for a window that took the activation,
+// except at the first look at a deactivation that comes within a second of the program's own
+// change of form; only such a deactivation waits to settle with the desktop window there. On
+// Windows the desktop window is never the foreground one, so there this changes nothing. Under
+// Wine it is the foreground one whenever the X focus has left Wine's windows: for good when the
+// user switched to a program outside Wine, which must get the screen at once as it would on
+// Windows, and for a moment when a window manager remaps the window for its new form and gives
+// the focus back. Those moments follow the program's own changes: Wine remaps the window for its
+// new style after a switch into or out of full screen, and a manager's restore from minimised
+// can still be going on when ALT+ENTER comes. So the span starts at each such switch and at each
+// restore from minimised, and ends at the first look (posted by the deactivation, so a busy
+// program's late look is within the figures). In 80 such losses of the activation in full screen
+// (round trips, and ALT+ENTER at once after a restore from minimised) under metacity and mutter
+// with Wine 8, beside fifteen busy loops on fifteen processors, the first look came at most
+// 0.16 s after the change (mutter; metacity 0.12 s; idle 0.08 s at most; openbox took the
+// activation away in none); in 5 of mutter's 40 it found no window or the desktop window in the
+// foreground, and the activation was back at the next look. A second is six times the longest;
+// a user who switches to a program outside Wine within a second of ALT+ENTER or a restore waits
+// for the settling as every such switch did before, three seconds.
+constexpr ULONGLONG OWN_CHANGE_SPAN_MS = 1000;
+
+// When the program last changed its form itself (GetTickCount64), and whether it has.
+ULONGLONG ownChangeTick = 0;
+bool changedOwnForm = false;
+// Whether the window was minimised at its latest WM_SIZE, so that the next one is a restore.
+bool sizedMinimised = false;
+// Whether the deactivation being looked at came within the span after the program's own change.
+bool deactivationFollowsOwnChange = false;
+
+void noteOwnFormChange() {
+    ownChangeTick = GetTickCount64();
+    changedOwnForm = true;
+}
+
+void noteSize(WPARAM kind) {
+    if (kind == SIZE_MINIMIZED) {
+        sizedMinimised = true;
+    } else if (sizedMinimised) {
+        sizedMinimised = false;
+        noteOwnFormChange();
+    }
+}
 
 void runKeyCommand(HWND window, KeyCommand command) {
     switch (command) {
@@ -113,16 +155,18 @@ void onActivate(HWND window, WPARAM wParam, LPARAM lParam) {
 }
 
 // Whether the window in the foreground is one that took the activation: a window, not this one,
-// and not the desktop window.
+// and not the desktop window unless `desktopTakes`.
 // NOTE: Windows means by the activation going to another window that another top-level window
 // becomes the foreground one; the desktop window is never such a window. Wine makes its desktop
 // window (explorer's, the one GetDesktopWindow returns) the foreground one whenever the X focus
 // leaves Wine's windows: when a program outside Wine takes it, and when the window manager takes
 // it for a moment while it remaps the window for its new style (mutter does on the second entry
 // into full screen, and gives it back a tenth of a second later). So the desktop window in the
-// foreground says as little as no window at all: the activation may yet come back.
-bool tookTheActivation(HWND foreground, HWND window) {
-    return foreground != nullptr && foreground != window && foreground != GetDesktopWindow();
+// foreground says as little as no window at all while the activation may yet come back, right
+// after the program's own change of form; at any other time it is a program outside Wine's.
+bool tookTheActivation(HWND foreground, HWND window, bool desktopTakes) {
+    return foreground != nullptr && foreground != window &&
+           (desktopTakes || foreground != GetDesktopWindow());
 }
 
 // A deactivation that named no window, looked at once the activation change has come through:
@@ -135,7 +179,8 @@ bool judgeDeactivation(HWND window, bool settled) {
         return true;
     }
     const HWND foreground = GetForegroundWindow();
-    if (tookTheActivation(foreground, window) || (settled && foreground != window)) {
+    if (tookTheActivation(foreground, window, !deactivationFollowsOwnChange) ||
+        (settled && foreground != window)) {
         minimiseForAnotherWindow(window);
         return true;
     }
@@ -152,6 +197,8 @@ bool judgeDeactivation(HWND window, bool settled) {
 // outside Wine) minimises the window as any other does: a topmost window left inactive in full
 // screen would cover whatever comes to the front, and no further deactivation would end that.
 void onSettledDeactivation(HWND window) {
+    deactivationFollowsOwnChange =
+        changedOwnForm && GetTickCount64() - ownChangeTick < OWN_CHANGE_SPAN_MS;
     if (judgeDeactivation(window, false)) {
         return;
     }
@@ -194,23 +241,24 @@ RECT windowedRectOnScreen(HWND window) {
 // input-only X window over the screen, and keeps that confinement after the window has left full
 // screen; under a window manager (openbox) the input window stays above the restored window and
 // takes all its mouse input. ClipCursor(nullptr) alone does not end it, because the confining
-// rectangle it reports is the whole screen already; a real confinement that ends does. The
-// rectangle is the virtual screen less one pixel column away from the cursor, so the cursor does
-// not move. A confinement that leaves out part of the screen the window covered is another
-// program's (the program confines nothing itself), and is left alone; one that holds the whole
-// screen confines nothing, so releasing it takes nothing from anyone.
+// rectangle it reports is the whole virtual screen already, as for no confinement at all; a real
+// confinement that ends does. The rectangle is the virtual screen less one pixel column away from
+// the cursor, so the cursor does not move. Only a confinement that holds the whole virtual screen
+// is ended: the program confines nothing itself, so one that leaves out any part of the virtual
+// screen is another program's (on two monitors, a tool that keeps the pointer on the primary
+// one), and is left alone; one that holds it all confines nothing, so releasing it takes nothing
+// from anyone.
 void releaseFullScreenConfinement() {
+    RECT screens = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0, 0};
+    screens.right = screens.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    screens.bottom = screens.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
     RECT current = {0, 0, 0, 0};
-    const RECT covered = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     RECT common = {0, 0, 0, 0};
     if (GetClipCursor(&current) &&
-        !(IntersectRect(&common, &current, &covered) && EqualRect(&common, &covered))) {
+        !(IntersectRect(&common, &current, &screens) && EqualRect(&common, &screens))) {
         return;
     }
-    RECT narrower = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN), 0,
-                     0};
-    narrower.right = narrower.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    narrower.bottom = narrower.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    RECT narrower = screens;
     POINT cursor = {0, 0};
     GetCursorPos(&cursor);
     if (cursor.x < narrower.right - 1) {
@@ -234,6 +282,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         // Also the 0 x 0 of a minimised window.
         demoState.windowWidth = LOWORD(lParam);
         demoState.windowHeight = HIWORD(lParam);
+        noteSize(wParam);
         break;
     case WM_ACTIVATE:
         handleMouseMessage(window, message, wParam, lParam);
@@ -312,14 +361,18 @@ void toggleFullscreen() {
     } else {
         SetWindowLongA(window, GWL_EXSTYLE, savedExStyle);
         SetWindowLongA(window, GWL_STYLE, savedStyle);
-        SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, APPLY_FRAME);
 
+        // NOTE: leaving, too, the style and the place go on in one SetWindowPos, so the window
+        // is never framed at the screen's size on the way (with a WM_SIZE for that form). The
+        // window came back to its windowed place this way as it did in two steps under openbox,
+        // metacity and mutter with Wine 8, and under metacity and mutter 48 with Wine 10.
         const int width = savedWindowRect.right - savedWindowRect.left;
         const int height = savedWindowRect.bottom - savedWindowRect.top;
         demoState.windowWidth = width;
         demoState.windowHeight = height;
         SetWindowPos(window, HWND_NOTOPMOST, savedWindowRect.left, savedWindowRect.top, width,
-                     height, SWP_SHOWWINDOW);
+                     height, SWP_SHOWWINDOW | SWP_FRAMECHANGED);
         releaseFullScreenConfinement();
     }
+    noteOwnFormChange();
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -128,6 +129,124 @@ TEST_F(MainWindowLeavingFullScreen, LeavesAnotherProgramsConfinementAlone) {
         << "the cursor is confined to (" << clip.left << ", " << clip.top << ")-(" << clip.right
         << ", " << clip.bottom << ")";
     EXPECT_TRUE(clipRequests.empty()) << "the program changed another program's confinement";
+}
+
+// Two monitors, as the program sees them: the virtual screen and the cursor's confinement are
+// played for the return from full screen; every other metric is the system's.
+struct TwoMonitors {
+    const char* name;
+    RECT virtualScreen;
+    RECT confinement;
+    bool released;
+};
+
+bool playingTwoMonitors = false;
+TwoMonitors played = {};
+ImportPatch* metricsPatch = nullptr;
+ImportPatch* clipPatch = nullptr;
+
+int WINAPI playedSystemMetrics(int index) {
+    if (playingTwoMonitors) {
+        const RECT& screens = played.virtualScreen;
+        switch (index) {
+        case SM_XVIRTUALSCREEN:
+            return screens.left;
+        case SM_YVIRTUALSCREEN:
+            return screens.top;
+        case SM_CXVIRTUALSCREEN:
+            return screens.right - screens.left;
+        case SM_CYVIRTUALSCREEN:
+            return screens.bottom - screens.top;
+        default:
+            break;
+        }
+    }
+    return metricsPatch->original<decltype(GetSystemMetrics)>()(index);
+}
+
+BOOL WINAPI playedClipCursor(RECT* rect) {
+    if (!playingTwoMonitors) {
+        return clipPatch->original<decltype(GetClipCursor)>()(rect);
+    }
+    *rect = played.confinement;
+    return TRUE;
+}
+
+// The primary monitor is the one the window covers in full screen, at the top left of the
+// primary's coordinates; the other is to its right, or to its left, where coordinates are
+// negative.
+RECT primaryMonitor() {
+    return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+std::vector<TwoMonitors> twoMonitorCases() {
+    const RECT primary = primaryMonitor();
+    const RECT rightOfIt = {0, 0, primary.right + 1280, primary.bottom + 256};
+    const RECT leftOfIt = {-1280, 0, primary.right, primary.bottom};
+    return {
+        {"AnotherProgramsHoldOnThePrimaryWithASecondToTheRight", rightOfIt, primary, false},
+        {"AnotherProgramsHoldOnThePrimaryWithASecondToTheLeft", leftOfIt, primary, false},
+        {"NoHoldWithASecondToTheRight", rightOfIt, rightOfIt, true},
+        {"NoHoldWithASecondToTheLeft", leftOfIt, leftOfIt, true},
+    };
+}
+
+class MainWindowLeavingFullScreenOnTwoMonitors : public MainWindowLeavingFullScreen,
+                                                 public ::testing::WithParamInterface<TwoMonitors> {
+protected:
+    // The patches are in place from here on, before the window is made.
+    MainWindowLeavingFullScreenOnTwoMonitors() {
+        metricsPatch = &metrics_;
+        clipPatch = &clip_;
+    }
+    void SetUp() override {
+        MainWindowLeavingFullScreen::SetUp();
+        ASSERT_TRUE(metrics_.ready());
+        ASSERT_TRUE(clip_.ready());
+    }
+    void TearDown() override {
+        playingTwoMonitors = false;
+        MainWindowLeavingFullScreen::TearDown();
+    }
+
+    ImportPatch metrics_{"user32.dll", "GetSystemMetrics", playedSystemMetrics};
+    ImportPatch clip_{"user32.dll", "GetClipCursor", playedClipCursor};
+};
+
+INSTANTIATE_TEST_SUITE_P(Foreground, MainWindowLeavingFullScreenOnTwoMonitors,
+                         ::testing::ValuesIn(twoMonitorCases()),
+                         [](const ::testing::TestParamInfo<TwoMonitors>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Leaving full screen on two monitors, the program ends the cursor's confinement only when it
+// holds both monitors, the whole virtual screen (no confinement, or Wine's for the full-screen
+// window): a confinement to the primary monitor alone is another program's, and stays.
+TEST_P(MainWindowLeavingFullScreenOnTwoMonitors, EndsOnlyAConfinementThatHoldsBothMonitors) {
+    altEnter();
+    ASSERT_TRUE(demoState.isFullscreen);
+    clipRequests.clear();
+    played = GetParam();
+    playingTwoMonitors = true;
+    altEnter();
+    playingTwoMonitors = false;
+    ASSERT_FALSE(demoState.isFullscreen);
+    if (!played.released) {
+        EXPECT_TRUE(clipRequests.empty()) << "the program changed another program's confinement";
+        return;
+    }
+    ASSERT_EQ(clipRequests.size(), 2u) << "no confinement that ends, then the release";
+    // The virtual screen less one pixel column at one side, then the release.
+    const RECT& screens = played.virtualScreen;
+    const RECT& narrower = clipRequests.front();
+    EXPECT_EQ(narrower.top, screens.top);
+    EXPECT_EQ(narrower.bottom, screens.bottom);
+    EXPECT_TRUE((narrower.left == screens.left && narrower.right == screens.right - 1) ||
+                (narrower.left == screens.left + 1 && narrower.right == screens.right))
+        << "confined to (" << narrower.left << ", " << narrower.top << ")-(" << narrower.right
+        << ", " << narrower.bottom << ")";
+    const RECT released = {0, 0, 0, 0};
+    EXPECT_TRUE(EqualRect(&clipRequests.back(), &released)) << "the last request confines it";
 }
 
 // The foreground as the program sees it, played by the tests below: `foregroundEarly` (no
@@ -269,6 +388,93 @@ TEST_P(MainWindowLosingTheActivationToNoAnswer, MinimisesOnceTheDeactivationHasS
     EXPECT_FALSE(demoState.isActive);
     pumpUntilTheQuestionsEnd();
     EXPECT_EQ(foregroundCalls, 31);
+}
+
+// The clock as the program sees it (GetTickCount64), standing still at `playedTicks` while a test
+// below plays it: the time between the program's own change of form and its look at a
+// deactivation is then exactly what the test says.
+ULONGLONG playedTicks = 0;
+
+ULONGLONG WINAPI playedTickCount64() {
+    return playedTicks;
+}
+
+// A deactivation in full screen that names no window, looked at `lookAfterMs` after the latest
+// of the program's own changes of form: the switch into full screen, or (with `restored`) a
+// restore from minimised in full screen five seconds after it. With `answer` in the foreground
+// for good, the window gives way at the first look or only once the deactivation has settled
+// (the first look and thirty more).
+struct LateDeactivation {
+    const char* name;
+    NoAnswer answer;
+    bool restored;
+    ULONGLONG lookAfterMs;
+    int looksToGiveWay;
+};
+
+class MainWindowLosingTheActivationLate : public MainWindowLosingTheActivationToNoWindow,
+                                          public ::testing::WithParamInterface<LateDeactivation> {
+protected:
+    void SetUp() override {
+        MainWindowLosingTheActivationToNoWindow::SetUp();
+        playedTicks = 0x100000000ull;
+        ASSERT_TRUE(clock_.ready());
+    }
+
+    ImportPatch clock_{"kernel32.dll", "GetTickCount64", playedTickCount64};
+};
+
+// NOTE: Wine's desktop window in the foreground says that a program outside Wine has the focus,
+// unless the deactivation comes right after the program's own change of form, when the window
+// manager's remapping can hand the focus to no window of Wine's for a moment and give it back:
+// within a second of the change the deactivation settles, later the window gives way at once.
+// No foreground window at all never gives way before the deactivation has settled: on Windows
+// that is what a secure desktop or another thread's window still on its way leaves.
+INSTANTIATE_TEST_SUITE_P(
+    Foreground, MainWindowLosingTheActivationLate,
+    ::testing::Values(LateDeactivation{"DesktopWindowJustWithinTheSpanOfTheSwitch",
+                                       NoAnswer::DesktopWindow, false, 999, 31},
+                      LateDeactivation{"DesktopWindowAtTheEndOfTheSpanOfTheSwitch",
+                                       NoAnswer::DesktopWindow, false, 1000, 1},
+                      LateDeactivation{"DesktopWindowLongAfterTheSwitch", NoAnswer::DesktopWindow,
+                                       false, 60000, 1},
+                      LateDeactivation{"DesktopWindowJustWithinTheSpanOfARestore",
+                                       NoAnswer::DesktopWindow, true, 999, 31},
+                      LateDeactivation{"DesktopWindowAtTheEndOfTheSpanOfARestore",
+                                       NoAnswer::DesktopWindow, true, 1000, 1},
+                      LateDeactivation{"NoWindowLongAfterTheSwitch", NoAnswer::NoWindow, false,
+                                       60000, 31}),
+    [](const ::testing::TestParamInfo<LateDeactivation>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_P(MainWindowLosingTheActivationLate, GivesWayAtTheFirstLookOnlyToAProgramOutsideWine) {
+    const LateDeactivation& late = GetParam();
+    foregroundEarly = foregroundFor(late.answer);
+    foregroundEarlyCalls = 1000000;
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    ASSERT_TRUE(demoState.isFullscreen);
+    if (late.restored) {
+        playedTicks += 5000;
+        ShowWindow(window, SW_MINIMIZE);
+        pumpPendingMessages();
+        ASSERT_TRUE(IsIconic(window));
+        ShowWindow(window, SW_RESTORE);
+        pumpPendingMessages();
+        ASSERT_FALSE(IsIconic(window));
+        ASSERT_TRUE(demoState.isFullscreen);
+    }
+    playedTicks += late.lookAfterMs;
+    foregroundCalls = 0;
+    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_TRUE(pumpUntil([this] { return IsIconic(window) != FALSE; }))
+        << "stayed in full screen with the activation gone for good";
+    EXPECT_EQ(foregroundCalls, late.looksToGiveWay)
+        << (late.looksToGiveWay == 1 ? "settled a deactivation that came too long after the "
+                                       "program's own change of form"
+                                     : "gave way before the deactivation had settled");
+    EXPECT_TRUE(demoState.isFullscreen);
+    pumpUntilTheQuestionsEnd();
 }
 
 // The activation coming back (the window manager giving the focus back) ends the looking: the

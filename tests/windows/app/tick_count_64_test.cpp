@@ -1,5 +1,8 @@
 // The program's own GetTickCount64 import, linked into this test program as into the demo: a call
-// through <windows.h>'s declaration goes where the runtime's calls go.
+// through <windows.h>'s declaration goes where the runtime's calls go. The function it leads to is
+// chosen once for the life of the process, so each test runs in a process of its own, where its
+// own lookup is the first.
+#include "fresh_process.h"
 #include "import_patch.h"
 
 #include <gtest/gtest.h>
@@ -51,16 +54,20 @@ protected:
     ImportPatch patch_{"kernel32.dll", "GetProcAddress", lookUpWithAnotherTickCount};
 };
 
-TEST_F(TickCount64, IsKernel32sWhereKernel32HasOne) {
+// Called often, inside the runtime's timed waits: kernel32's function is looked up (which takes
+// the loader's lock) at the first call only.
+TEST_IN_FRESH_PROCESS(TickCount64, IsKernel32sWhereKernel32HasOneLookedUpOnce) {
     ASSERT_TRUE(patch_.ready());
     lookedUpTickCount = reinterpret_cast<FARPROC>(standInTickCount);
-    EXPECT_EQ(GetTickCount64(), STAND_IN_TICKS);
-    EXPECT_GE(tickCountLookups, 1);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(GetTickCount64(), STAND_IN_TICKS);
+    }
+    EXPECT_EQ(tickCountLookups, 1);
 }
 
 // As on Windows XP x64 and Server 2003, whose kernel32 has no GetTickCount64: the performance
 // counter's milliseconds, which never go back.
-TEST_F(TickCount64, CountsThePerformanceCounterWhereKernel32HasNone) {
+TEST_IN_FRESH_PROCESS(TickCount64, CountsThePerformanceCounterWhereKernel32HasNone) {
     ASSERT_TRUE(patch_.ready());
     lookedUpTickCount = nullptr;
     ULONGLONG last = 0;
@@ -73,7 +80,7 @@ TEST_F(TickCount64, CountsThePerformanceCounterWhereKernel32HasNone) {
         EXPECT_LE(last, ticks);
         last = ticks;
     }
-    EXPECT_GE(tickCountLookups, 100);
+    EXPECT_EQ(tickCountLookups, 1) << "looked up on more calls than the first";
 }
 
 } // namespace

@@ -266,6 +266,35 @@ TEST_F(MainWindow, EnteringFullScreenShowsTheFramelessFormOnlyOverTheScreen) {
     EXPECT_TRUE(EqualRect(&last, &screen));
 }
 
+// Leaving, the window takes its framed form only at its windowed place: never framed at the
+// screen's size on the way, a form with a size of its own that the window has no use for.
+TEST_F(MainWindow, LeavingFullScreenShowsTheFramedFormOnlyAtItsWindowedPlace) {
+    ShowWindow(window, SW_SHOWNORMAL);
+    RECT windowed = {0, 0, 0, 0};
+    GetWindowRect(window, &windowed);
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    ASSERT_TRUE(demoState.isFullscreen);
+    seenForms.clear();
+    watchedWindow = window;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, recordForm, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    UnhookWindowsHookEx(hook);
+    watchedWindow = nullptr;
+
+    ASSERT_FALSE(demoState.isFullscreen);
+    ASSERT_FALSE(seenForms.empty());
+    for (const SeenForm& form : seenForms) {
+        if ((form.style & WS_CAPTION) != 0) {
+            EXPECT_TRUE(EqualRect(&form.rect, &windowed))
+                << "framed at (" << form.rect.left << ", " << form.rect.top << ")-("
+                << form.rect.right << ", " << form.rect.bottom << ")";
+        }
+    }
+    RECT last = seenForms.back().rect;
+    EXPECT_TRUE(EqualRect(&last, &windowed));
+}
+
 TEST_F(MainWindow, LosingTheActivationMinimisesOnlyAFullScreenWindow) {
     // The window being activated, as a deactivation names it.
     TestWindow other(0, 0, 100, 100);
