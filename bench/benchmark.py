@@ -21,53 +21,87 @@ For each run it records:
 - the frame rate, from Wine's own frame-rate trace (WINEDEBUG=+fps, one "approx N fps" line about
   every second), from WARM_UP_SECONDS after the state was reached;
 - the time from launch to the window being shown (seen on the X display by xdotool);
-- the peak resident memory of the program's process (VmHWM), read just before it is closed.
+- the peak resident memory of the program's process (VmHWM), read just before it is closed;
+- with --frame-times, the time of every frame over the same span: the program runs with the swap
+  probe (bench/swap_probe.c) preloaded, which stamps each glXSwapBuffers call, and a frame is the
+  time from one swap's return to the next one's; and the processor time the program's threads
+  (llvmpipe's among them) had over the span, per frame, which a loaded machine changes far less
+  than the frame rate, since time spent waiting for a processor is not in it.
+
+The screen is the session's virtual display (bench/run-benchmark --screen WxH, 1366x768 by
+default): the window is half of it in each direction, full screen all of it, and the drags start
+at its centre.
 """
 
 import argparse
+import glob
 import json
 import math
 import os
 import re
+import shutil
 import statistics
+import struct
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
 FPS_LINE = re.compile(rb"approx ([0-9.]+)fps")
 WARM_UP_SECONDS = 2.0
 
-# The client area's centre on the 1366 x 768 screen.
-CENTRE = (682, 384)
+DEFAULT_SCREEN = "1366x768"
 DEGREES_PER_PIXEL = 0.3  # of a right drag
+SCREEN = re.compile(r"([1-9][0-9]*)x([1-9][0-9]*)")
 
 
-def turn(heading, pitch):
-    """The demo's right drag, in one move, that turns the cube by heading and pitch degrees, and
-    the same-work reference's arguments for it."""
-    x, y = CENTRE
+def parse_screen(text):
+    """(width, height) of a screen given as WIDTHxHEIGHT in pixels."""
+    match = SCREEN.fullmatch(text)
+    if not match:
+        raise argparse.ArgumentTypeError("a screen is WIDTHxHEIGHT in pixels, not %r" % text)
+    return int(match.group(1)), int(match.group(2))
+
+
+def centre_of(screen):
+    """A point near the middle of the client area of the demo's window, centred on the screen at
+    half its size: (682, 384) on 1366 x 768."""
+    width, height = screen
+    return width // 2 - 1, height // 2
+
+
+def turn(centre, heading, pitch):
+    """The demo's right drag, in one move from `centre`, that turns the cube by heading and pitch
+    degrees, and the same-work reference's arguments for it."""
+    x, y = centre
     dx, dy = round(heading / DEGREES_PER_PIXEL), round(pitch / DEGREES_PER_PIXEL)
     drag = [["mousemove", str(x), str(y)], ["mousedown", "3"],
             ["mousemove", str(x + dx), str(y + dy)], ["mouseup", "3"]]
     return drag, ["--heading", str(heading), "--pitch", str(pitch)]
 
 
-def key(name):
+def key(centre, name):
     # Without a window manager keys go to the window under the pointer.
-    return [["mousemove", str(CENTRE[0]), str(CENTRE[1])], ["key", name]]
+    return [["mousemove", str(centre[0]), str(centre[1])], ["key", name]]
 
 
-# (name, label, the demo's input from its start state, the same-work reference's arguments). The
-# tilt shows the top face at a grazing angle, where anisotropic filtering takes the most samples.
-STATES = [
-    ("start", "start state", [], []),
-    ("turned", "turned 30°", *turn(30, 0)),
-    ("tilted", "turned and tilted", *turn(21, 15)),
-    ("fixed", "fixed function", key("Return"), ["--fixed"]),
-    ("untextured", "textures off", key("t"), ["--untextured"]),
-    ("fullscreen", "full screen", key("alt+Return"), ["--fullscreen"]),
-]
+def states(centre):
+    """(name, label, the demo's input from its start state, the same-work reference's arguments)
+    of every state, with the drags and keys at `centre`. The tilt shows the top face at a grazing
+    angle, where anisotropic filtering takes the most samples."""
+    return [
+        ("start", "start state", [], []),
+        ("turned", "turned 30°", *turn(centre, 30, 0)),
+        ("tilted", "turned and tilted", *turn(centre, 21, 15)),
+        ("fixed", "fixed function", key(centre, "Return"), ["--fixed"]),
+        ("untextured", "textures off", key(centre, "t"), ["--untextured"]),
+        ("fullscreen", "full screen", key(centre, "alt+Return"), ["--fullscreen"]),
+    ]
+
+
+# The states' names and labels; a run takes its input from states() at its own screen.
+STATES = states(centre_of(parse_screen(DEFAULT_SCREEN)))
 
 # What the benchmark takes away from the same-work reference to show a cost, and in which states.
 COSTS = [
@@ -104,8 +138,83 @@ def peak_memory_kib(pid):
     return 0
 
 
-def run_once(command, title, workdir, seconds, processors, inputs=()):
+def parse_environment(text):
+    """(NAME, VALUE) of a NAME=VALUE setting."""
+    name, equals, value = text.partition("=")
+    if not equals or not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", name):
+        raise argparse.ArgumentTypeError("a setting is NAME=VALUE, not %r" % text)
+    return name, value
+
+
+def percentile(ordered, fraction):
+    """The nearest-rank percentile of an ascending list: the smallest value that at least
+    `fraction` of the values do not exceed."""
+    rank = max(1, math.ceil(fraction * len(ordered)))
+    return ordered[rank - 1]
+
+
+def read_swaps(path):
+    """The (entry, return) stamps in seconds of every swap in one of the probe's records."""
+    with open(path, "rb") as handle:
+        (count,) = struct.unpack("=Q", handle.read(8))
+        stamps = struct.unpack("=%dQ" % (2 * count), handle.read(16 * count))
+    return [(stamps[i] / 1e9, stamps[i + 1] / 1e9) for i in range(0, len(stamps), 2)]
+
+
+def frame_times(swaps, start, end):
+    """Median, 99th percentile and maximum in milliseconds of the frames that end in [start, end):
+    each the time from one swap's return to the next one's, with how many there were, and the
+    median of the part of each frame before its swap (from the return of the one before to its
+    own entry)."""
+    frames, before = [], []
+    for (_, previous), (entered, returned) in zip(swaps, swaps[1:]):
+        if start <= returned < end:
+            frames.append((returned - previous) * 1000)
+            before.append((entered - previous) * 1000)
+    if not frames:
+        return None
+    frames.sort()
+    return {"frames": len(frames), "median": statistics.median(frames),
+            "p99": percentile(frames, 0.99), "max": frames[-1],
+            "before swap": statistics.median(before)}
+
+
+def drawing_process(record):
+    """The process number of the program that swaps, from the name of the probe's record with the
+    most swaps so far; None before any."""
+    counts = []
+    for path in glob.glob(record + ".*"):
+        with open(path, "rb") as handle:
+            counts.append((struct.unpack("=Q", handle.read(8))[0], path))
+    return int(max(counts)[1].rsplit(".", 1)[1]) if counts else None
+
+
+def processor_seconds(pid):
+    """The processor time, user and system, that every thread of process `pid` has had so far;
+    None without a process."""
+    if pid is None:
+        return None
+    try:
+        with open("/proc/%d/stat" % pid) as handle:
+            # The fields after the command's name, which is in brackets and may hold spaces.
+            fields = handle.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return None
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def run_once(command, title, workdir, seconds, processors, centre, inputs=(), settings=(),
+             probe=None):
+    """One run of a program. With `probe` (the swap probe's library and a record's path, less
+    the process number the probe adds), its frame times too."""
     env = dict(os.environ, WINEDEBUG="-all,+fps")
+    env.update(settings)
+    if probe:
+        library, record = probe
+        env["LD_PRELOAD"] = library
+        env["VANTOREL_SWAP_PROBE"] = record
+        for old in glob.glob(record + ".*"):
+            os.remove(old)
     launched = time.monotonic()
     process = subprocess.Popen(["wine"] + command, cwd=workdir, env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
@@ -126,11 +235,15 @@ def run_once(command, title, workdir, seconds, processors, inputs=()):
         for step in inputs:
             subprocess.run(["xdotool"] + step, check=False)
             time.sleep(0.05)
-        start = time.monotonic() + WARM_UP_SECONDS
-        time.sleep(WARM_UP_SECONDS + seconds)
+        time.sleep(WARM_UP_SECONDS)
+        start = time.monotonic()
+        drawing = drawing_process(probe[1]) if probe else None
+        cpu_at_start = processor_seconds(drawing)
+        time.sleep(seconds)
         end = time.monotonic()
+        cpu_at_end = processor_seconds(drawing)
         memory = peak_memory_kib(process.pid)
-        for step in key("Escape"):
+        for step in key(centre, "Escape"):
             subprocess.run(["xdotool"] + step, check=False)
         process.wait(timeout=30)
     finally:
@@ -140,8 +253,18 @@ def run_once(command, title, workdir, seconds, processors, inputs=()):
     reader.join(timeout=5)
     rates = [float(m.group(1)) for stamp, line in lines
              if start <= stamp < end and (m := FPS_LINE.search(line))]
-    return {"fps": statistics.median(rates) if rates else 0.0, "startup": shown - launched,
-            "memory": memory / 1024, "exit": process.returncode}
+    run = {"fps": statistics.median(rates) if rates else 0.0, "startup": shown - launched,
+           "memory": memory / 1024, "exit": process.returncode}
+    if probe:
+        # Only the process that drew made a record; every Wine process has the probe loaded.
+        records = [read_swaps(path) for path in sorted(glob.glob(probe[1] + ".*"))]
+        for path in glob.glob(probe[1] + ".*"):
+            os.remove(path)
+        swaps = max(records, key=len) if records else []
+        times = run["frame times"] = frame_times(swaps, start, end)
+        if times and cpu_at_start is not None and cpu_at_end is not None:
+            times["processor per frame"] = (cpu_at_end - cpu_at_start) * 1000 / times["frames"]
+    return run
 
 
 def plan(args):
@@ -149,29 +272,44 @@ def plan(args):
     demo = ([args.demo], "Vantorel Demo")
     same = ([args.same_work], "Vantorel Same Work")
     runs = []
-    for name, _, inputs, arguments in STATES:
+    for name, _, inputs, arguments in states(centre_of(args.screen)):
         if args.states and name not in args.states:
             continue
         runs.append(("demo", name, demo[0], demo[1], inputs))
         runs.append(("same work", name, same[0] + arguments, same[1], []))
         if name == "start":
             runs.append(("bare loop", name, [args.bare_loop], "Vantorel Bare Loop", []))
-        for _, label, extra, states in COSTS:
-            if name in states and not args.no_costs:
+        for _, label, extra, costed in COSTS:
+            if name in costed and not args.no_costs:
                 runs.append((label, name, same[0] + arguments + extra, same[1], []))
     return runs
 
 
 def summarise(results):
-    """Median over the rounds of each series in each state, with each round's frame rate."""
+    """Median over the rounds of each series in each state, with each round's frame rate; where
+    frame times were taken, the medians of the rounds' medians, 99th percentiles and frames
+    before the swap, and the largest frame of all."""
     summary = {}
     for (series, state), runs in results.items():
-        summary.setdefault(series, {})[state] = {
+        entry = summary.setdefault(series, {})[state] = {
             "fps": statistics.median(run["fps"] for run in runs),
             "rounds": [run["fps"] for run in runs],
             "startup": statistics.median(run["startup"] for run in runs),
             "memory": max(run["memory"] for run in runs),
         }
+        timed = [run["frame times"] for run in runs if run.get("frame times")]
+        if timed:
+            entry["frame times"] = {
+                "median": statistics.median(t["median"] for t in timed),
+                "p99": statistics.median(t["p99"] for t in timed),
+                "max": max(t["max"] for t in timed),
+                "before swap": statistics.median(t["before swap"] for t in timed),
+                "rounds": len(timed),
+            }
+            processor = [t["processor per frame"] for t in timed if "processor per frame" in t]
+            if processor:
+                entry["frame times"]["processor rounds"] = processor
+                entry["frame times"]["processor per frame"] = statistics.median(processor)
     return summary
 
 
@@ -199,6 +337,39 @@ def print_table(summary):
                   "%19.2f" % ratio(summary, "demo", "bare loop", "start"))
 
 
+def print_frame_times(summary):
+    """Per program and state: the frame time's median, 99th percentile and maximum, and the
+    median of what comes before the swap."""
+    labels = {name: label for name, label, _, _ in STATES}
+    print("%-26s %-19s %9s %9s %9s %9s %12s %15s" % (
+        "frame time (ms)", "state", "median", "p99", "max", "p99/med", "before swap",
+        "processor time"))
+    for series, by_state in summary.items():
+        for state in measured_states(summary):
+            times = by_state.get(state, {}).get("frame times")
+            if times:
+                print("%-26s %-19s %9.3f %9.3f %9.3f %9.2f %12.3f %15s" % (
+                    series, labels[state], times["median"], times["p99"], times["max"],
+                    times["p99"] / times["median"], times["before swap"],
+                    "%.3f" % times["processor per frame"] if "processor per frame" in times
+                    else ""))
+    states = [s for s in measured_states(summary)
+              if "processor rounds" in summary["demo"][s].get("frame times", {})
+              and "processor rounds" in summary.get("same work", {}).get(s, {}).get(
+                  "frame times", {})]
+    if states:
+        print("%-26s" % "processor time per frame, demo / same work" + "".join(
+            " %s %.3f" % (labels[s], processor_ratio(summary, s)) for s in states))
+
+
+def processor_ratio(summary, state):
+    """The median over the rounds of each round's ratio of the demo's processor time per frame to
+    the same work's."""
+    pairs = zip(summary["demo"][state]["frame times"]["processor rounds"],
+                summary["same work"][state]["frame times"]["processor rounds"])
+    return statistics.median(top / bottom for top, bottom in pairs if bottom)
+
+
 def ratio(summary, top, bottom, state):
     """The median over the rounds of each round's ratio: two runs of one round ran side by side,
     so the machine's drift over the rounds cancels out."""
@@ -213,8 +384,15 @@ def goals(summary):
         if name not in summary["demo"]:
             continue
         value = ratio(summary, "demo", "same work", name)
-        checks.append(("demo / same work, %s = %.3f (goal >= 0.95)" % (label, value),
-                       value >= 0.95))
+        checks.append(("demo / same work, %s = %.3f (goal >= 0.98)" % (label, value),
+                       value >= 0.98))
+    for series in ("demo", "same work"):
+        for name, label, _, _ in STATES:
+            times = summary.get(series, {}).get(name, {}).get("frame times")
+            if times:
+                spread = times["p99"] / times["median"]
+                checks.append(("frame time p99 / median, %s, %s = %.2f (goal <= 1.30)" % (
+                    series, label, spread), spread <= 1.3))
     if "start" not in summary.get("bare loop", {}):
         return checks  # the bare loop runs in the start state only
     value = ratio(summary, "demo", "bare loop", "start")
@@ -298,9 +476,16 @@ def write_chart(summary, path):
         handle.write("\n".join(out) + "\n")
 
 
-def report(summary, rounds):
+def report(summary, rounds, screen=None):
     print("medians of %d rounds; each ratio the median of the rounds' own ratios" % rounds)
+    if screen:
+        print("screen %d x %d, window %d x %d" % (screen[0], screen[1], screen[0] // 2,
+                                                 screen[1] // 2))
     print_table(summary)
+    if any("frame times" in entry for by_state in summary.values()
+           for entry in by_state.values()):
+        print()
+        print_frame_times(summary)
     print()
     for text, met in goals(summary):
         print("%s  %s" % ("met   " if met else "MISSED", text))
@@ -321,6 +506,17 @@ def main():
     parser.add_argument("--no-costs", action="store_true",
                         help="leave out the same-work runs without anisotropy or multisampling, "
                         "or at 16x")
+    parser.add_argument("--screen", type=parse_screen,
+                        default=parse_screen(os.environ.get("VANTOREL_SCREEN", DEFAULT_SCREEN)),
+                        help="the virtual display's size as WIDTHxHEIGHT (default: the "
+                        "session's, VANTOREL_SCREEN, or %s)" % DEFAULT_SCREEN)
+    parser.add_argument("--environment", type=parse_environment, action="append", default=[],
+                        metavar="NAME=VALUE",
+                        help="set in the measured programs' environment (another driver's "
+                        "libraries, say); may be given more than once")
+    parser.add_argument("--frame-times", metavar="PROBE",
+                        help="also take every frame's time, with this build of "
+                        "bench/swap_probe.c preloaded")
     parser.add_argument("--json", help="also write the per-run results and the medians here")
     parser.add_argument("--chart", help="also write a chart of the medians here (SVG)")
     parser.add_argument("--replot", metavar="JSON",
@@ -331,7 +527,7 @@ def main():
     if args.replot:
         with open(args.replot) as handle:
             saved = json.load(handle)
-        report(saved["summary"], saved["rounds"])
+        report(saved["summary"], saved["rounds"], saved.get("screen"))
         if args.chart:
             write_chart(saved["summary"], args.chart)
         return 0
@@ -342,24 +538,36 @@ def main():
     processors = measured_processors()
     print("measured programs run on processors %s; the main threads pin to %d" % (
         ",".join(str(p) for p in sorted(processors)), min(processors)), flush=True)
+    if args.screen != parse_screen(os.environ.get("VANTOREL_SCREEN", DEFAULT_SCREEN)):
+        parser.error("the display is %s, not %dx%d: run through bench/run-benchmark --screen" % (
+            os.environ.get("VANTOREL_SCREEN", DEFAULT_SCREEN), *args.screen))
+    centre = centre_of(args.screen)
+    probe = None
+    if args.frame_times:
+        probe = (os.path.abspath(args.frame_times),
+                 os.path.join(tempfile.mkdtemp(prefix="vantorel-swaps-"), "swaps"))
     results = {}
     for round_number in range(1, args.rounds + 1):
         # Every other round runs in the opposite order, so neither program always goes first.
         runs = plan(args) if round_number % 2 else list(reversed(plan(args)))
         for series, state, command, title, inputs in runs:
-            run = run_once(command, title, args.data, args.seconds, processors, inputs)
+            run = run_once(command, title, args.data, args.seconds, processors, centre, inputs,
+                           args.environment, probe)
             results.setdefault((series, state), []).append(run)
             load = os.getloadavg()
             print("round %d  %-26s %-11s %7.1f fps  start-up %.2f s  peak %6.1f MiB  exit %s  "
                   "load %.1f %.1f %.1f" % (round_number, series, state, run["fps"], run["startup"],
                                            run["memory"], run["exit"], *load), flush=True)
 
+    if probe:
+        shutil.rmtree(os.path.dirname(probe[1]), ignore_errors=True)
     summary = summarise(results)
     print()
-    report(summary, args.rounds)
+    report(summary, args.rounds, args.screen)
     if args.json:
         with open(args.json, "w") as handle:
-            json.dump({"rounds": args.rounds, "summary": summary,
+            json.dump({"rounds": args.rounds, "screen": args.screen,
+                       "environment": dict(args.environment), "summary": summary,
                        "runs": {"%s/%s" % key: runs for key, runs in results.items()}},
                       handle, indent=1)
     if args.chart:

@@ -17,8 +17,12 @@ from demo_driver import (CLEAR_COLOUR, SCREEN, SCREENSHOT_POLL_SECONDS, WAIT_SEC
                          help_shown, near, probe, rect, wait_for)
 from demo_harness import THIEF_CLASS, DemoTestCase, processor_seconds
 
-# What each manager calls itself on the root window.
-MANAGER_NAMES = {"openbox": "Openbox", "metacity": "Metacity", "mutter": "Mutter"}
+# What each manager calls itself on the root window. GNOME's Wayland session (mutter-wayland) is
+# mutter as the Wayland compositor, and the X window manager of its Xwayland too.
+MANAGER_NAMES = {"openbox": "Openbox", "metacity": "Metacity", "mutter": "Mutter",
+                 "mutter-wayland": "Mutter"}
+# The sessions whose manager is mutter, in X11 mode or as the Wayland compositor.
+MUTTER_SESSIONS = ("mutter", "mutter-wayland")
 FULL_FRAME = "0,0,%d,%d" % SCREEN
 
 
@@ -127,6 +131,17 @@ MINIMISED_PROCESSORS = 0.02
 MINIMISED_MEASURE_SECONDS = 3.0
 
 
+# NOTE: in GNOME's Wayland session mutter 43 draws the frames of X windows itself and takes the
+# clicks on them from its own seat, not from Xwayland. A headless compositor's seat has no
+# pointer, and XTEST moves only Xwayland's, so no click sent here reaches the title bar's close
+# button: xmessage's stays open as the demo does, while under mutter's X11 mode the same click
+# closes both. The request the button makes of the window (WM_DELETE_WINDOW) is the one mutter
+# sends in X11 mode, where the case runs. From mutter 44 the frames are drawn by a process of
+# mutter's own (mutter-x11-frames), an X client of Xwayland, which XTEST's clicks reach: under
+# mutter 48 the case runs in the Wayland session too, and passes.
+FRAMES_TAKE_CLICKS_FROM_THE_SEAT_BEFORE_MUTTER = 44
+
+
 def restore(run, window, *options):
     """Activates the demo's X window through the manager, as a click on its task bar entry does,
     which restores it when it is minimised. Under a Wine that ignores the first offer of the focus
@@ -166,7 +181,7 @@ def mutter_major():
 def under_mutter_from(major):
     """Whether the display's manager is mutter, in version `major` or later."""
     found = mutter_major()
-    return (os.environ.get("VANTOREL_WINDOW_MANAGER") == "mutter" and found is not None
+    return (os.environ.get("VANTOREL_WINDOW_MANAGER") in MUTTER_SESSIONS and found is not None
             and found >= major)
 
 
@@ -185,6 +200,17 @@ def under_mutter_from(major):
 # demo draws nothing, so its windowed place can hold no new frame until the user comes back. The
 # tests do what the user has to: an activation through the manager, once the place and the states
 # they check have been read, before they look for a frame or type.
+# GNOME's Wayland session on mutter 48 does the same at every return, naming its own window
+# active (_NET_ACTIVE_WINDOW 0x200003, which then holds the X focus): the first ALT+ENTER enters
+# full screen, the second returns, and the keys after it go to mutter's window. It is mutter's
+# answer to a frame put back, not the program's: a plain Wine window put through the same style
+# switch (ALT+ENTER's WM_SYSCHAR swallowed, so no menu loop) lost the focus at every return too
+# (2 of 2 runs), and so did xmessage when a raw X client toggled its _NET_WM_STATE_FULLSCREEN and
+# took its _MOTIF_WM_HINTS decorations off and on with it, as Wine does for the style, under
+# mutter 48 in both modes; with its decorations left alone it kept the focus, as every window
+# does under mutter 43. In the Wayland session a click sent through XTEST gives no focus back
+# either (mutter takes its click-to-focus from its seat, not from Xwayland); the user's own click
+# does.
 FOCUS_LEFT_FROM_MUTTER = 48
 
 
@@ -288,8 +314,8 @@ class ManagedDemoCase(DemoTestCase):
         super().setUp()
         self.manager = os.environ.get("VANTOREL_WINDOW_MANAGER", "none")
         self.assertIn(self.manager, MANAGER_NAMES, "runs only under a window manager that "
-                      "tools/test-session starts: --window-manager openbox, metacity or "
-                      "mutter")
+                      "tools/test-session starts: --window-manager openbox, metacity, "
+                      "mutter or mutter-wayland")
         self.assertEqual(running_manager(), MANAGER_NAMES[self.manager])
 
     def start(self):
@@ -306,13 +332,15 @@ class ManagedDemoCase(DemoTestCase):
                         % (run.refresh_window(), run.log()))
         self.window = demo_x_window()
         self.assertIsNotNone(self.window, "no X window named Vantorel Demo")
-        if self.manager == "mutter":
+        if self.manager in MUTTER_SESSIONS:
             # NOTE: mutter composites the screen, and on the virtual display it does not repaint
             # a window that comes back from full screen: the screen keeps a frame as large as the
             # screen, with the full-screen picture in it, long after the window (framed, mapped,
             # Normal, at its place) has drawn new frames. What the program drew is in its own X
             # window, so under mutter the pictures are read from there; the state checks say
-            # where the window is, and openbox and metacity check the screen itself.
+            # where the window is, and openbox and metacity check the screen itself. Under
+            # GNOME's Wayland session the screen is the compositor's, which X cannot read at all
+            # (see demo_driver.screen_image), so there too the pictures are the window's own.
             run.picture_window = self.window
         self.windowed_style = run.window["style"]
         give_back_the_keyboard(self.window)
@@ -717,6 +745,14 @@ class WindowManager(ManagedDemoCase):
         self.end_with_escape(run)
 
     def test_the_managers_close_button_ends_the_process_with_zero(self):
+        found = mutter_major()
+        if (self.manager == "mutter-wayland" and found is not None
+                and found < FRAMES_TAKE_CLICKS_FROM_THE_SEAT_BEFORE_MUTTER):
+            self.skipTest("mutter %d as the Wayland compositor takes clicks on its frames only "
+                          "from its own seat, which has no pointer headless; XTEST's click on "
+                          "the close button reaches no program's frame (xmessage's neither); "
+                          "not the program's, so the close button is proven under mutter's X11 "
+                          "mode" % found)
         run = self.start()
         _, right, top, _ = frame_extents(self.window)
         _, client_top, client_right, _ = run.client()

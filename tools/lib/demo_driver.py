@@ -144,8 +144,80 @@ def x_image(window):
                                    check=True, timeout=60).stdout)
 
 
+# Whether each display's root window can be read (by DISPLAY), once known. Xwayland's cannot: it
+# holds no picture of its own, each top-level window being a surface of the Wayland compositor's,
+# and GetImage on it fails (BadMatch; import says "Resource temporarily unavailable"), while each
+# window's own contents can be read.
+_root_readable = {}
+
+
+def top_level_windows():
+    """The root window's children, the lowest first, each as (id, left, top, width, height) on
+    the screen."""
+    listing = subprocess.run(["xwininfo", "-root", "-children"], stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, check=True, timeout=60).stdout.decode()
+    # xwininfo lists the children the highest first: "0xID NAME: (CLASS)  WxH+X+Y  +LEFT+TOP".
+    found = re.findall(r"^\s+(0x[0-9a-f]+)\s.*\s(\d+)x(\d+)\+-?\d+\+-?\d+"
+                       r"\s+\+(-?\d+)\+(-?\d+)\s*$", listing, re.MULTILINE)
+    return [(window, int(left), int(top), int(width), int(height))
+            for window, width, height, left, top in reversed(found)]
+
+
+def paste(screen, left, top, width, height, pixels):
+    """Puts an image of `width` x `height` RGB `pixels` into the screen's bytes at left, top,
+    clipped to the screen."""
+    for y in range(max(0, -top), min(height, SCREEN[1] - top)):
+        x0, x1 = max(0, -left), min(width, SCREEN[0] - left)
+        if x1 <= x0:
+            break
+        start = ((top + y) * SCREEN[0] + left + x0) * 3
+        screen[start:start + (x1 - x0) * 3] = pixels[(y * width + x0) * 3:(y * width + x1) * 3]
+
+
+def stacked_windows_image():
+    """The screen as its top-level windows paint it, each read on its own and put at its place,
+    the lowest first, black where none is: what a screen whose root window cannot be read
+    shows. A window that cannot be read (unmapped, or input only) paints nothing."""
+    screen = bytearray(SCREEN[0] * SCREEN[1] * 3)
+    for window, left, top, width, height in top_level_windows():
+        # Managers keep small helper windows off the screen or a pixel large.
+        if (width <= 1 and height <= 1) or left >= SCREEN[0] or top >= SCREEN[1] \
+                or left + width <= 0 or top + height <= 0:
+            continue
+        try:
+            read_width, read_height, pixels = x_image(window)
+        except subprocess.CalledProcessError:
+            continue
+        paste(screen, left, top, read_width, read_height, pixels)
+    return SCREEN[0], SCREEN[1], bytes(screen)
+
+
+def screen_image():
+    """The whole screen as read_ppm gives it: the root window's contents, or where the display's
+    root window cannot be read (Xwayland's), its top-level windows put together."""
+    display = os.environ.get("DISPLAY", "")
+    # A root not known yet is tried twice before it counts as unreadable, so that one read that
+    # fails on a display whose root can be read never turns it into the windows' picture.
+    for attempt in (1, 2):
+        if not _root_readable.get(display, True):
+            break
+        try:
+            image = x_image("root")
+        except subprocess.CalledProcessError:
+            # A root that has been read once is readable: its failure is the caller's.
+            if display in _root_readable:
+                raise
+            if attempt == 2:
+                _root_readable[display] = False
+        else:
+            _root_readable[display] = True
+            return image
+    return stacked_windows_image()
+
+
 class Screenshot:
-    """The whole virtual screen, read with ImageMagick's import as a binary PPM.
+    """The whole virtual screen, read with ImageMagick's import as a binary PPM (see
+    screen_image).
 
     With `window` (an X window's id), the screen as that window alone paints it: its own
     contents put at its place on the screen, black around them. That is what the program drew,
@@ -154,7 +226,7 @@ class Screenshot:
 
     def __init__(self, window=None):
         if window is None:
-            self.width, self.height, self.pixels = x_image("root")
+            self.width, self.height, self.pixels = screen_image()
             return
         geometry = subprocess.run(["xwininfo", "-id", window], stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL, check=True, timeout=60)
@@ -164,13 +236,7 @@ class Screenshot:
         width, height, pixels = x_image(window)
         self.width, self.height = SCREEN
         screen = bytearray(self.width * self.height * 3)
-        for y in range(max(0, -top), min(height, self.height - top)):
-            x0, x1 = max(0, -left), min(width, self.width - left)
-            if x1 <= x0:
-                break
-            start = ((top + y) * self.width + left + x0) * 3
-            screen[start:start + (x1 - x0) * 3] = pixels[(y * width + x0) * 3:
-                                                         (y * width + x1) * 3]
+        paste(screen, left, top, width, height, pixels)
         self.pixels = bytes(screen)
 
     def pixel(self, x, y):

@@ -62,12 +62,13 @@ vantorel_copy_prefix() {
     return 1
 }
 
-# vantorel_start_xvfb: starts Xvfb at 1366x768x24 on a free display number; sets DISPLAY and
-# VANTOREL_XVFB_PID.
+# vantorel_start_xvfb: starts Xvfb at 1366x768x24 (or at VANTOREL_SCREEN's WIDTHxHEIGHT, 24 bits
+# deep) on a free display number; sets DISPLAY and VANTOREL_XVFB_PID.
 vantorel_start_xvfb() {
     local numberFile
     numberFile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3>"$numberFile" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${VANTOREL_SCREEN:-1366x768}x24" -nolisten tcp -noreset \
+        3>"$numberFile" >/dev/null 2>&1 &
     VANTOREL_XVFB_PID=$!
     for _ in $(seq 1 100); do
         [ -s "$numberFile" ] && break

@@ -6,6 +6,7 @@
 #include "gl/win32/opengl.h"
 #include "gl/win32/texture.h"
 #include "image/win32/dib_surface.h"
+#include "scene/demo_state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,8 +23,6 @@ static_assert(ANY_PITCH_AND_FAMILY == (DEFAULT_PITCH | FF_DONTCARE), "lfPitchAnd
 
 std::int32_t OverlayFont::logPixelsY = 0;
 std::uint8_t OverlayFont::fontQuality = 0;
-
-ForegroundWindowQuery foregroundWindowQuery = GetForegroundWindow;
 
 namespace {
 
@@ -219,11 +218,15 @@ bool OverlayFont::uploadTexture(const DibSurface& surface) {
 }
 
 void OverlayFont::begin() {
-    const HWND window = foregroundWindowQuery();
-    RECT client = {};
-    if (window && GetClientRect(window, &client)) {
-        viewWidth_ = client.right - client.left;
-        viewHeight_ = client.bottom - client.top;
+    // The text is laid out for the main window, whose client size WM_SIZE keeps in the
+    // program-wide record and the frame's viewport is set from, so one unit stays one pixel of
+    // what is drawn. It is read there rather than asked of the window system: the foreground
+    // window is not always the window being drawn into (during a switch, or while Wine's desktop
+    // window stands in for it), and asking costs a server round trip every frame. A minimised
+    // window's empty client area has no size to lay text out in; the last one stays.
+    if (demoState.windowWidth > 0 && demoState.windowHeight > 0) {
+        viewWidth_ = demoState.windowWidth;
+        viewHeight_ = demoState.windowHeight;
         viewSizeKnown_ = true;
     }
     // Without any size yet there is no projection to draw in (glOrtho(0, 0, 0, 0, ...) only

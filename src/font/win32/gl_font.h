@@ -35,11 +35,11 @@ public:
     // times, in any state.
     void destroy();
 
-    // Screen-space drawing into the foreground window's client area: origin at its top-left, y
-    // downwards, one unit per pixel. Saves the current colour, lighting and both matrices, which
-    // end() restores; end() leaves blending and 2-D texturing off and nothing bound. Without a
-    // window to measure, the last size read is used; before any size was read, the text up to
-    // end() is skipped and OpenGL is not touched.
+    // Screen-space drawing into the main window's client area, of the size demoState holds
+    // (windowWidth x windowHeight): origin at its top-left, y downwards, one unit per pixel. Saves
+    // the current colour, lighting and both matrices, which end() restores; end() leaves blending
+    // and 2-D texturing off and nothing bound. While that size is empty the last one used stays;
+    // before there was any, the text up to end() is skipped and OpenGL is not touched.
     void begin();
     void setColor(float r, float g, float b, float a);
     // Draws NUL-terminated text with the top-left of its first character at (x, y).
@@ -84,13 +84,8 @@ private:
     void flush();
     void drawBatch();
 
-    // The client size begin() last read; kept when there is no window to read it from.
+    // The size begin() last laid text out for; kept while the window's size is empty.
     std::int32_t viewWidth_ = 0;
     std::int32_t viewHeight_ = 0;
     bool viewSizeKnown_ = false;
 };
-
-// Which window begin() sizes its projection by: the foreground window, unless a test draws into a
-// hidden window of its own.
-using ForegroundWindowQuery = HWND(WINAPI*)();
-extern ForegroundWindowQuery foregroundWindowQuery;

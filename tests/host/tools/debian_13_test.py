@@ -243,12 +243,14 @@ class Selection(Debian13Case):
   Test   #9: e2e.grazing_view
   Test  #10: e2e.window_manager.openbox
   Test  #11: e2e.window_manager.metacity
+  Test  #16: e2e.window_manager.mutter
+  Test  #17: e2e.window_manager.mutter-wayland
   Test  #12: e2e.dpi
   Test  #13: e2e.profile.llvmpipe
   Test  #14: e2e.profile.mesa-25.setup
   Test  #15: package.bytes
 
-Total Tests: 15
+Total Tests: 17
 """
 
     def test_the_windows_tier_and_the_modules_a_newer_system_changes(self):
@@ -256,7 +258,7 @@ Total Tests: 15
             "PixelFormatDescriptors.AreTheTablesFieldForField/VistaWithMultisampling",
             "WindowProcedure.Keys", "e2e.startup", "e2e.keys", "e2e.mouse", "e2e.failures",
             "e2e.idle", "e2e.grazing_view", "e2e.window_manager.openbox",
-            "e2e.window_manager.metacity"])
+            "e2e.window_manager.metacity", "e2e.window_manager.mutter-wayland"])
 
     def test_the_expression_matches_exactly_the_names_given(self):
         names = ["Pixel.Formats/Vista+4", "e2e.keys", "a(b)|c"]

@@ -1,7 +1,9 @@
 """The screenshot comparison that make-screenshots checks its figures with, on small pictures
-made here, the reading of the overlay's look from a header, and how a win-probe run's outcome is
-read, with a stand-in for the Wine runner."""
+made here, the reading of the overlay's look from a header, how a win-probe run's outcome is
+read, with a stand-in for the Wine runner, and how a screenshot is taken where the root window
+cannot be read, with stand-ins for import and xwininfo."""
 
+import json
 import os
 import pathlib
 import tempfile
@@ -162,6 +164,124 @@ class ProbeOutcome(unittest.TestCase):
                 self.assertEqual(outcome, code)
                 self.assertEqual(values.get("renderer"), "llvmpipe" if said else None)
                 self.assertEqual("stderr" in values, code != 0)
+
+
+# import -window ID ... ppm:-: the window's picture from STUB_WINDOWS ({id: [width, height,
+# colour]}), all of one colour; the root's of STUB_ROOT's colour, or a failure when it is
+# "unreadable", as on Xwayland, or on its first read with STUB_ROOT_FAILS_ONCE (a file it makes
+# then). A window not in the table cannot be read. Each ID read goes to STUB_LOG.
+FAKE_IMPORT = """#!/usr/bin/env python3
+import json, os, sys
+window = sys.argv[sys.argv.index("-window") + 1]
+with open(os.environ["STUB_LOG"], "a") as log:
+    log.write(window + "\\n")
+if window == "root":
+    once = os.environ.get("STUB_ROOT_FAILS_ONCE")
+    if once and not os.path.exists(once):
+        open(once, "w").close()
+        sys.exit(1)
+    if os.environ["STUB_ROOT"] == "unreadable":
+        sys.exit(1)
+    width, height, colour = 1366, 768, json.loads(os.environ["STUB_ROOT"])
+else:
+    table = json.loads(os.environ["STUB_WINDOWS"])
+    if window not in table:
+        sys.exit(1)
+    width, height, colour = table[window]
+sys.stdout.buffer.write(b"P6\\n%d %d\\n255\\n" % (width, height) + bytes(colour) * (width * height))
+"""
+
+# xwininfo -root -children: STUB_LISTING, as xwininfo prints the root's children.
+FAKE_XWININFO = """#!/bin/sh
+printf '%s\\n' "$STUB_LISTING"
+"""
+
+
+class ScreenOfWindows(unittest.TestCase):
+    """The screen where the display's root window cannot be read: its top-level windows, each
+    read on its own and put at its place, the lowest first."""
+
+    # The highest first, as xwininfo lists them: a small window over a larger one, a window that
+    # cannot be read over the whole screen (an input-only one), one partly off the screen's
+    # bottom right, and a one-pixel helper.
+    LISTING = "\n".join([
+        "xwininfo: Window id: 0x51e (the root window) (has no name)",
+        "",
+        "  Root window id: 0x51e (the root window) (has no name)",
+        "  Parent window id: 0x0 (none)",
+        "     5 children:",
+        '     0x200009 "mutter": ("mutter" "Mutter")  1x1+-1+-1  +-1+-1',
+        '     0x20001b "upper (a name: with) x 9x9+1+1": ()  20x10+10+10  +10+10',
+        "     0x200016 (has no name): ()  1366x768+0+0  +0+0",
+        '     0x200032 "lower": ("xmessage" "Xmessage")  30x20+5+5  +5+5',
+        '     0x200040 "corner": ()  20x20+1360+760  +1360+760',
+        "     0x200011 \"mutter guard window\": ()  1366x768+0+0  +0+0",
+    ])
+    WINDOWS = {"0x200009": [1, 1, [9, 9, 9]], "0x20001b": [20, 10, [255, 0, 0]],
+               "0x200032": [30, 20, [0, 255, 0]], "0x200040": [20, 20, [0, 0, 255]]}
+
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        here = pathlib.Path(folder.name)
+        for name, text in (("import", FAKE_IMPORT), ("xwininfo", FAKE_XWININFO)):
+            (here / name).write_text(text)
+            (here / name).chmod(0o755)
+        self.log = here / "log"
+        self.saved = dict(os.environ)
+        self.addCleanup(self.restore_environment)
+        os.environ.update(PATH="%s:%s" % (here, os.environ["PATH"]), STUB_LOG=str(self.log),
+                          STUB_LISTING=self.LISTING, STUB_WINDOWS=json.dumps(self.WINDOWS))
+        saved_readable = dict(demo_driver._root_readable)
+        self.addCleanup(lambda: (demo_driver._root_readable.clear(),
+                                 demo_driver._root_readable.update(saved_readable)))
+
+    def restore_environment(self):
+        os.environ.clear()
+        os.environ.update(self.saved)
+
+    def shot(self, display, root):
+        os.environ.update(DISPLAY=display, STUB_ROOT=root)
+        return demo_driver.Screenshot()
+
+    def test_one_failed_read_of_a_root_not_known_yet_leaves_it_the_screen(self):
+        # The stand-in's root fails on its first read only.
+        os.environ["STUB_ROOT_FAILS_ONCE"] = str(self.log) + ".failed"
+        shot = self.shot(":75", "[4, 5, 6]")
+        self.assertEqual(shot.pixel(12, 12), (4, 5, 6))
+        self.assertEqual(self.shot(":75", "[4, 5, 6]").pixel(12, 12), (4, 5, 6))
+
+    def test_a_readable_root_is_the_screen(self):
+        shot = self.shot(":71", "[1, 2, 3]")
+        for x, y in ((0, 0), (12, 12), (1365, 767)):
+            self.assertEqual(shot.pixel(x, y), (1, 2, 3))
+
+    def test_without_a_readable_root_the_windows_make_the_screen_the_lowest_first(self):
+        shot = self.shot(":72", "unreadable")
+        self.assertEqual((shot.width, shot.height), (1366, 768))
+        cases = [
+            ("the upper window over the lower", (12, 12), (255, 0, 0)),
+            ("the upper window's last pixel", (29, 19), (255, 0, 0)),
+            ("the lower window beside it", (6, 6), (0, 255, 0)),
+            ("the lower window below it", (20, 24), (0, 255, 0)),
+            ("no window", (100, 100), (0, 0, 0)),
+            ("no window next to the lower one", (35, 10), (0, 0, 0)),
+            ("the window cut by the screen's corner", (1365, 767), (0, 0, 255)),
+            ("nothing of it past the screen's right edge, on the next row", (5, 765), (0, 0, 0)),
+            ("the helper a pixel off the screen", (0, 0), (0, 0, 0)),
+        ]
+        for what, (x, y), colour in cases:
+            with self.subTest(what):
+                self.assertEqual(shot.pixel(x, y), colour)
+
+    def test_a_root_found_unreadable_is_not_read_again(self):
+        self.shot(":73", "unreadable")
+        first = self.log.read_text().split().count("root")
+        self.shot(":73", "unreadable")
+        read = self.log.read_text().split()
+        self.assertEqual(read.count("root"), first, read)
+        # A readable display beside it is still read through its root.
+        self.assertEqual(self.shot(":74", "[7, 7, 7]").pixel(12, 12), (7, 7, 7))
 
 
 if __name__ == "__main__":

@@ -3,12 +3,17 @@
 // change what they see.
 
 #include "app/win32/window_procedure.h"
+#include "base/startup_error.h"
+#include "font/win32/gl_font.h"
+#include "gl/win32/rendering_context.h"
 #include "import_patch.h"
 #include "main_window_fixture.h"
 #include "scene/demo_state.h"
 #include "test_window.h"
 
 #include <gtest/gtest.h>
+
+#include <GL/gl.h>
 
 #include <string>
 #include <vector>
@@ -504,6 +509,61 @@ TEST_F(MainWindowLosingTheActivationToNoWindow, StopsLookingOnceActiveAgain) {
     EXPECT_FALSE(IsIconic(window));
     EXPECT_TRUE(demoState.isActive);
     EXPECT_TRUE(demoState.isFullscreen);
+}
+
+// The main window with its rendering context and an overlay font drawing into it.
+class MainWindowDrawingText : public MainWindow {
+protected:
+    void SetUp() override {
+        MainWindow::SetUp();
+        try {
+            createRenderingContext();
+        } catch (const StartupError& error) {
+            FAIL() << error.what();
+        }
+        ASSERT_TRUE(font.create("Arial", 10));
+    }
+    void TearDown() override {
+        font.destroy();
+        destroyRenderingContext();
+        MainWindow::TearDown();
+    }
+    // The pixels across and down that the text's projection spans.
+    SIZE projectedSize() {
+        font.begin();
+        GLfloat projection[16] = {};
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        font.end();
+        return {static_cast<LONG>(2.0f / projection[0] + 0.5f),
+                static_cast<LONG>(-2.0f / projection[5] + 0.5f)};
+    }
+
+    OverlayFont font;
+};
+
+// While another program's window is in front (the moments of a switch) the demo can still draw a
+// frame; its text is laid out for its own window all the same, not for the one in front.
+TEST_F(MainWindowDrawingText, TheTextIsLaidOutForTheMainWindowWhileAnotherIsInTheForeground) {
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    pumpPendingMessages();
+    RECT client = {};
+    ASSERT_TRUE(GetClientRect(window, &client));
+
+    ForegroundThief thief;
+    ASSERT_TRUE(thief.started());
+    ASSERT_TRUE(pumpUntil([this] {
+        const HWND front = GetForegroundWindow();
+        return front != nullptr && front != window;
+    }));
+    RECT other = {};
+    ASSERT_TRUE(GetClientRect(GetForegroundWindow(), &other));
+    ASSERT_NE(other.right, client.right);
+
+    const SIZE projected = projectedSize();
+    EXPECT_EQ(projected.cx, client.right);
+    EXPECT_EQ(projected.cy, client.bottom);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace

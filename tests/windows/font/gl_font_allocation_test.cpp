@@ -63,7 +63,7 @@ namespace {
 TEST(OverlayTextAllocation, ABlockOfAThousandCharactersAllocatesNothing) {
     GlTestContext context(256, 256);
     ASSERT_TRUE(context.ready());
-    const OverlayTarget target(context.window());
+    const MainWindowSize mainWindow(context.window());
     OverlayFont font;
     ASSERT_TRUE(font.create("Arial", 10));
 

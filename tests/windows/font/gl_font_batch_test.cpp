@@ -199,7 +199,7 @@ protected:
     }
 
     GlTestContext context{256, 256};
-    OverlayTarget target{context.window()};
+    MainWindowSize mainWindow{context.window()};
     OverlayFont font;
     LookupStandIn lookup;
     ImportPatch drawArrays{"opengl32.dll", "glDrawArrays", recordingDrawArrays};

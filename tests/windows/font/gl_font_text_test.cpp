@@ -75,7 +75,7 @@ protected:
     }
 
     GlTestContext context{WINDOW_WIDTH, WINDOW_HEIGHT};
-    OverlayTarget target{context.window()};
+    MainWindowSize mainWindow{context.window()};
     OverlayFont font;
 };
 
@@ -191,48 +191,58 @@ TEST_F(OverlayText, BeginSetsUpScreenSpaceDrawingIntoTheMappedBuffer) {
     EXPECT_NE(cursor, nullptr);
 }
 
-// The horizontal scale of the projection begin sets up, in pixels across.
-float projectedWidth(OverlayFont& font) {
+// The projection begin sets up, as the pixels it spans across and down.
+struct ProjectedSize {
+    float width;
+    float height;
+};
+
+ProjectedSize projectedSize(OverlayFont& font) {
     font.begin();
     GLfloat projection[16] = {};
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
     font.end();
-    return 2.0f / projection[0];
+    return {2.0f / projection[0], -2.0f / projection[5]};
 }
 
-TEST_F(OverlayText, WithoutAWindowToMeasureBeginKeepsTheLastSize) {
-    EXPECT_FLOAT_EQ(projectedWidth(font), WINDOW_WIDTH);
-
-    target.retarget(nullptr);
-    EXPECT_FLOAT_EQ(projectedWidth(font), WINDOW_WIDTH);
-
-    HWND gone = nullptr;
-    {
-        TestWindow other(0, 0, 100, 50, WS_POPUP);
-        gone = other.handle();
-        target.retarget(gone);
-        EXPECT_FLOAT_EQ(projectedWidth(font), 100.0f);
+// The text follows the main window's size as it changes, and keeps the last one while the window
+// has none (minimised).
+TEST_F(OverlayText, BeginLaysTextOutForTheMainWindowsSizeAndKeepsTheLastWhileItIsEmpty) {
+    const struct {
+        const char* what;
+        std::int32_t width;
+        std::int32_t height;
+        float projectedWidth;
+        float projectedHeight;
+    } steps[] = {
+        {"the window's own size", WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_WIDTH, WINDOW_HEIGHT},
+        {"resized", 100, 50, 100.0f, 50.0f},
+        {"minimised", 0, 0, 100.0f, 50.0f},
+        {"no width", 0, 70, 100.0f, 50.0f},
+        {"no height", 90, 0, 100.0f, 50.0f},
+        {"restored", 300, 200, 300.0f, 200.0f},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        mainWindow.resize(step.width, step.height);
+        const ProjectedSize projected = projectedSize(font);
+        EXPECT_FLOAT_EQ(projected.width, step.projectedWidth);
+        EXPECT_FLOAT_EQ(projected.height, step.projectedHeight);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
-    // GetClientRect fails on a window that no longer exists.
-    EXPECT_FLOAT_EQ(projectedWidth(font), 100.0f);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(OverlayText, BeforeAnySizeIsKnownTheTextIsSkipped) {
-    HWND gone = nullptr;
-    {
-        TestWindow other(0, 0, 100, 50, WS_POPUP);
-        gone = other.handle();
-    }
     const struct {
         const char* what;
-        HWND window;
-    } cases[] = {{"no window", nullptr}, {"GetClientRect fails", gone}};
+        std::int32_t width;
+        std::int32_t height;
+    } cases[] = {{"no size", 0, 0}, {"no width", 0, 50}, {"no height", 100, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         OverlayFont fresh;
         ASSERT_TRUE(fresh.create("Arial", 10));
-        target.retarget(c.window);
+        mainWindow.resize(c.width, c.height);
         while (glGetError() != GL_NO_ERROR) {
         }
         GLint depths[3] = {};
@@ -266,9 +276,9 @@ TEST_F(OverlayText, BeforeAnySizeIsKnownTheTextIsSkipped) {
         }
         EXPECT_EQ(countYellow(readFrame(context)), 0);
 
-        // Once a size has been read, the same font draws.
-        target.retarget(context.window());
-        EXPECT_FLOAT_EQ(projectedWidth(fresh), WINDOW_WIDTH);
+        // Once the window has a size, the same font draws.
+        mainWindow.resize(WINDOW_WIDTH, WINDOW_HEIGHT);
+        EXPECT_FLOAT_EQ(projectedSize(fresh).width, WINDOW_WIDTH);
         fresh.begin();
         fresh.setColor(1.0f, 1.0f, 0.0f, 1.0f);
         fresh.drawText(1, 1, "Drawn");

@@ -1,29 +1,23 @@
 #include "overlay_test_support.h"
 
+#include "scene/demo_state.h"
+
 #include <algorithm>
 
-namespace {
-
-HWND overlayWindow = nullptr;
-
-HWND WINAPI currentOverlayWindow() {
-    return overlayWindow;
+MainWindowSize::MainWindowSize(HWND window)
+    : previousWidth_(demoState.windowWidth), previousHeight_(demoState.windowHeight) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    resize(client.right - client.left, client.bottom - client.top);
 }
 
-} // namespace
-
-OverlayTarget::OverlayTarget(HWND window) {
-    retarget(window);
+MainWindowSize::~MainWindowSize() {
+    resize(previousWidth_, previousHeight_);
 }
 
-OverlayTarget::~OverlayTarget() {
-    overlayWindow = nullptr;
-    foregroundWindowQuery = GetForegroundWindow;
-}
-
-void OverlayTarget::retarget(HWND window) {
-    overlayWindow = window;
-    foregroundWindowQuery = currentOverlayWindow;
+void MainWindowSize::resize(std::int32_t width, std::int32_t height) {
+    demoState.windowWidth = width;
+    demoState.windowHeight = height;
 }
 
 AtlasImage readAtlas(const OverlayFont& font) {

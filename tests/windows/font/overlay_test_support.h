@@ -8,16 +8,21 @@
 #include <cstdint>
 #include <vector>
 
-// Makes OverlayFont::begin size its projection by `window` (null: as if no window were in
-// front) until the object goes; then the foreground window again.
-class OverlayTarget {
+// Makes `window` the main window as far as OverlayFont::begin can tell: its client size goes into
+// demoState, as WM_SIZE puts the main window's there, until the object goes, when the size from
+// before comes back. resize() sets another, an empty one as a minimised window has.
+class MainWindowSize {
 public:
-    explicit OverlayTarget(HWND window);
-    ~OverlayTarget();
-    OverlayTarget(const OverlayTarget&) = delete;
-    OverlayTarget& operator=(const OverlayTarget&) = delete;
+    explicit MainWindowSize(HWND window);
+    ~MainWindowSize();
+    MainWindowSize(const MainWindowSize&) = delete;
+    MainWindowSize& operator=(const MainWindowSize&) = delete;
 
-    void retarget(HWND window);
+    void resize(std::int32_t width, std::int32_t height);
+
+private:
+    std::int32_t previousWidth_;
+    std::int32_t previousHeight_;
 };
 
 struct AtlasImage {

@@ -5,6 +5,7 @@
 #include "scene/win32/scene.h"
 #include "expected_overlay_look.h"
 #include "gl_test_context.h"
+#include "import_patch.h"
 #include "overlay_test_support.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,23 @@ bool isOverlayText(const Rgba8& pixel) {
     return true;
 }
 
+// Calls this program makes for the foreground window and for a window's client area, counted and
+// passed on.
+int foregroundQueries = 0;
+int clientAreaQueries = 0;
+const ImportPatch* foregroundPatch = nullptr;
+const ImportPatch* clientAreaPatch = nullptr;
+
+HWND WINAPI countedForegroundWindow() {
+    foregroundQueries += 1;
+    return foregroundPatch->original<decltype(GetForegroundWindow)>()();
+}
+
+BOOL WINAPI countedClientRect(HWND window, RECT* rect) {
+    clientAreaQueries += 1;
+    return clientAreaPatch->original<decltype(GetClientRect)>()(window, rect);
+}
+
 // The real scene, set up from the shipped data files, rendered into a hidden window's back buffer.
 class Frame : public ::testing::Test {
 protected:
@@ -85,7 +103,6 @@ protected:
     }
 
     GlTestContext context{WIDTH, HEIGHT};
-    OverlayTarget overlayTarget{context.window()};
     char previousDirectory[MAX_PATH] = {};
 };
 
@@ -418,6 +435,35 @@ TEST_F(Frame, EmptyWindowStillCompletesAFrame) {
     const FrameImage frame = render();
     EXPECT_TRUE(closeTo(frame.at(WIDTH - 1, HEIGHT - 1), 77, 128, 230));
     EXPECT_FALSE(closeTo(frame.at(WIDTH / 2, HEIGHT / 2), 77, 128, 230, 20));
+}
+
+// Each of those is a request to the window server: a frame makes none, and its text is laid out
+// all the same. Where this program imports one of them, every call its code makes goes through
+// the patch and is counted; where it imports neither, none of its code can make one.
+TEST_F(Frame, AsksNoWindowForTheForegroundOrASize) {
+    foregroundQueries = 0;
+    clientAreaQueries = 0;
+    FrameImage frame;
+    {
+        const ImportPatch foreground("user32.dll", "GetForegroundWindow", countedForegroundWindow);
+        const ImportPatch clientArea("user32.dll", "GetClientRect", countedClientRect);
+        foregroundPatch = &foreground;
+        clientAreaPatch = &clientArea;
+        for (int i = 0; i < 3; ++i) {
+            frame = render();
+        }
+        foregroundPatch = nullptr;
+        clientAreaPatch = nullptr;
+    }
+    EXPECT_EQ(foregroundQueries, 0);
+    EXPECT_EQ(clientAreaQueries, 0);
+    int inked = 0;
+    for (int y = 1; y < 17; ++y) {
+        for (int x = 1; x < 60; ++x) {
+            inked += isOverlayText(frame.at(x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 20);
 }
 
 } // namespace
