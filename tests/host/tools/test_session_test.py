@@ -90,27 +90,36 @@ echo "_NET_SUPPORTING_WM_CHECK(WINDOW): window id # 0x200006"
 """
 
 
+def write_fakes(folder, fakes):
+    """Writes each (name, text) of `fakes` as an executable into `folder`."""
+    folder.mkdir()
+    for name, text in fakes:
+        (folder / name).write_text(text)
+        (folder / name).chmod(0o755)
+
+
+def write_prefix(prefix, server_folders, registry=""):
+    """A whole prefix at `prefix`, as vantorel_prefix_complete sees one, whose wineserver folders
+    are `server_folders` and whose system.reg holds `registry`."""
+    system = prefix / "drive_c" / "windows" / "system32"
+    system.mkdir(parents=True)
+    (system / "kernel32.dll").write_text("")
+    (prefix / "system.reg").write_text(registry)
+    (prefix / "wineserver").write_text(os.path.basename(server_folders) + "\n")
+
+
 class SessionCase(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         here = pathlib.Path(self.folder.name)
         self.fakes = here / "fakes"
-        self.fakes.mkdir()
-        for name, text in (("Xvfb", FAKE_XVFB), ("wineserver", FAKE_WINESERVER),
-                           ("wine", FAKE_WINE)):
-            (self.fakes / name).write_text(text)
-            (self.fakes / name).chmod(0o755)
+        write_fakes(self.fakes, (("Xvfb", FAKE_XVFB), ("wineserver", FAKE_WINESERVER),
+                                 ("wine", FAKE_WINE)))
         self.server_folders = tempfile.TemporaryDirectory(prefix="vantorel-session-test-",
                                                           dir="/tmp")
-        # A whole prefix, as vantorel_prefix_complete sees one, with the one file a session's
-        # command writes into its own prefix.
+        # A whole prefix, with the one file a session's command writes into its own prefix.
         self.template = here / "template"
-        system = self.template / "drive_c" / "windows" / "system32"
-        system.mkdir(parents=True)
-        (system / "kernel32.dll").write_text("")
-        (self.template / "system.reg").write_text("template\n")
-        (self.template / "wineserver").write_text(
-            os.path.basename(self.server_folders.name) + "\n")
+        write_prefix(self.template, self.server_folders.name, "template\n")
         self.copy = here / "builds" / "wineprefix-e2e.one"
         self.xvfb_arguments = here / "xvfb-arguments"
 
@@ -227,23 +236,15 @@ class WaylandSession(unittest.TestCase):
         self.folder = tempfile.TemporaryDirectory()
         here = pathlib.Path(self.folder.name)
         self.fakes = here / "fakes"
-        self.fakes.mkdir()
-        for name, text in (("Xvfb", FAKE_XVFB), ("wineserver", FAKE_WINESERVER),
-                           ("wine", FAKE_WINE), ("dbus-run-session", FAKE_DBUS_RUN_SESSION),
-                           ("mutter", FAKE_MUTTER), ("xprop", FAKE_XPROP)):
-            (self.fakes / name).write_text(text)
-            (self.fakes / name).chmod(0o755)
+        write_fakes(self.fakes, (("Xvfb", FAKE_XVFB), ("wineserver", FAKE_WINESERVER),
+                                 ("wine", FAKE_WINE), ("dbus-run-session", FAKE_DBUS_RUN_SESSION),
+                                 ("mutter", FAKE_MUTTER), ("xprop", FAKE_XPROP)))
         self.log = here / "log"
         self.log.mkdir()
         self.server_folders = tempfile.TemporaryDirectory(prefix="vantorel-session-test-",
                                                           dir="/tmp")
         self.prefix = here / "prefix"
-        system = self.prefix / "drive_c" / "windows" / "system32"
-        system.mkdir(parents=True)
-        (system / "kernel32.dll").write_text("")
-        (self.prefix / "system.reg").write_text("")
-        (self.prefix / "wineserver").write_text(
-            os.path.basename(self.server_folders.name) + "\n")
+        write_prefix(self.prefix, self.server_folders.name)
 
     def tearDown(self):
         self.folder.cleanup()

@@ -239,30 +239,38 @@ LRESULT CALLBACK recordForm(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// The forms `window` takes through one ALT+ENTER, in their order.
+std::vector<SeenForm> formsThroughAltEnter(HWND window) {
+    seenForms.clear();
+    watchedWindow = window;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, recordForm, nullptr, GetCurrentThreadId());
+    EXPECT_NE(hook, nullptr);
+    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
+    if (hook != nullptr) {
+        UnhookWindowsHookEx(hook);
+    }
+    watchedWindow = nullptr;
+    return seenForms;
+}
+
 // A window manager remembers the place it last saw before full screen to give it back on
 // leaving; a frameless window at the windowed place would be remembered there with its client
 // where the frame's corner was. Entering, the window is frameless only over the whole screen.
 TEST_F(MainWindow, EnteringFullScreenShowsTheFramelessFormOnlyOverTheScreen) {
     ShowWindow(window, SW_SHOWNORMAL);
     const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    seenForms.clear();
-    watchedWindow = window;
-    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, recordForm, nullptr, GetCurrentThreadId());
-    ASSERT_NE(hook, nullptr);
-    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
-    UnhookWindowsHookEx(hook);
-    watchedWindow = nullptr;
+    const std::vector<SeenForm> forms = formsThroughAltEnter(window);
 
     ASSERT_TRUE(demoState.isFullscreen);
-    ASSERT_FALSE(seenForms.empty());
-    for (const SeenForm& form : seenForms) {
+    ASSERT_FALSE(forms.empty());
+    for (const SeenForm& form : forms) {
         if ((form.style & WS_CAPTION) == 0) {
             EXPECT_TRUE(EqualRect(&form.rect, &screen))
                 << "frameless at (" << form.rect.left << ", " << form.rect.top << ")-("
                 << form.rect.right << ", " << form.rect.bottom << ")";
         }
     }
-    RECT last = seenForms.back().rect;
+    RECT last = forms.back().rect;
     EXPECT_TRUE(EqualRect(&last, &screen));
 }
 
@@ -274,24 +282,18 @@ TEST_F(MainWindow, LeavingFullScreenShowsTheFramedFormOnlyAtItsWindowedPlace) {
     GetWindowRect(window, &windowed);
     SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
     ASSERT_TRUE(demoState.isFullscreen);
-    seenForms.clear();
-    watchedWindow = window;
-    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, recordForm, nullptr, GetCurrentThreadId());
-    ASSERT_NE(hook, nullptr);
-    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
-    UnhookWindowsHookEx(hook);
-    watchedWindow = nullptr;
+    const std::vector<SeenForm> forms = formsThroughAltEnter(window);
 
     ASSERT_FALSE(demoState.isFullscreen);
-    ASSERT_FALSE(seenForms.empty());
-    for (const SeenForm& form : seenForms) {
+    ASSERT_FALSE(forms.empty());
+    for (const SeenForm& form : forms) {
         if ((form.style & WS_CAPTION) != 0) {
             EXPECT_TRUE(EqualRect(&form.rect, &windowed))
                 << "framed at (" << form.rect.left << ", " << form.rect.top << ")-("
                 << form.rect.right << ", " << form.rect.bottom << ")";
         }
     }
-    RECT last = seenForms.back().rect;
+    RECT last = forms.back().rect;
     EXPECT_TRUE(EqualRect(&last, &windowed));
 }
 
