@@ -259,7 +259,7 @@ PLACE_LEFT_TO_THE_MANAGER_FROM = {"mutter": 48, "wine": 10}
 GIVE_WAY_SECONDS = 2.0
 # A user's switch to another program comes seconds after ALT+ENTER, well past the moment right
 # after the switch when a lost activation can still come back.
-USERS_SWITCH_SECONDS_AFTER_ENTRY = 3.0
+USERS_SWITCH_SECONDS_AFTER_ENTRY = 5.0
 
 
 def place_held():

@@ -42,7 +42,7 @@ constexpr int DEACTIVATION_CHECKS = 30;
 int deactivationChecksLeft = 0;
 
 // NOTE: Wine's desktop window in the foreground is taken for a window that took the activation,
-// except at the first look at a deactivation that comes within a second of the program's own
+// except at the first look at a deactivation that comes within three seconds of the program's own
 // change of form; only such a deactivation waits to settle with the desktop window there. On
 // Windows the desktop window is never the foreground one, so there this changes nothing. Under
 // Wine it is the foreground one whenever the X focus has left Wine's windows: for good when the
@@ -57,10 +57,17 @@ int deactivationChecksLeft = 0;
 // with Wine 8, beside fifteen busy loops on fifteen processors, the first look came at most
 // 0.16 s after the change (mutter; metacity 0.12 s; idle 0.08 s at most; openbox took the
 // activation away in none); in 5 of mutter's 40 it found no window or the desktop window in the
-// foreground, and the activation was back at the next look. A second is six times the longest;
-// a user who switches to a program outside Wine within a second of ALT+ENTER or a restore waits
-// for the settling as every such switch did before, three seconds.
-constexpr ULONGLONG OWN_CHANGE_SPAN_MS = 1000;
+// foreground, and the activation was back at the next look. The span is not one second, six
+// times that, because the look waits for the program's one thread, pinned to one processor that
+// other programs can be pinned to as well: several demos beside each other, each drawing flat
+// out on the same processor, each get a fraction of it and can look that many times later (a
+// test run starts a dozen such demos at once, and one of them, restored and switched at once
+// into full screen, was found minimised in full screen while the span was a second). Three
+// seconds, the settling time itself, is twenty times the longest seen alone; a user who switches
+// to a program outside Wine within three seconds of ALT+ENTER or a restore waits for the
+// settling as every such switch did before, three seconds at most, and any later switch gives
+// way at once.
+constexpr ULONGLONG OWN_CHANGE_SPAN_MS = 3000;
 
 // When the program last changed its form itself (GetTickCount64), and whether it has.
 ULONGLONG ownChangeTick = 0;

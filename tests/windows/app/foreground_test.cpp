@@ -446,21 +446,22 @@ protected:
 // NOTE: Wine's desktop window in the foreground says that a program outside Wine has the focus,
 // unless the deactivation comes right after the program's own change of form, when the window
 // manager's remapping can hand the focus to no window of Wine's for a moment and give it back:
-// within a second of the change the deactivation settles, later the window gives way at once.
+// within three seconds of the change the deactivation settles, later the window gives way at
+// once.
 // No foreground window at all never gives way before the deactivation has settled: on Windows
 // that is what a secure desktop or another thread's window still on its way leaves.
 INSTANTIATE_TEST_SUITE_P(
     Foreground, MainWindowLosingTheActivationLate,
     ::testing::Values(LateDeactivation{"DesktopWindowJustWithinTheSpanOfTheSwitch",
-                                       NoAnswer::DesktopWindow, false, 999, 31},
+                                       NoAnswer::DesktopWindow, false, 2999, 31},
                       LateDeactivation{"DesktopWindowAtTheEndOfTheSpanOfTheSwitch",
-                                       NoAnswer::DesktopWindow, false, 1000, 1},
+                                       NoAnswer::DesktopWindow, false, 3000, 1},
                       LateDeactivation{"DesktopWindowLongAfterTheSwitch", NoAnswer::DesktopWindow,
                                        false, 60000, 1},
                       LateDeactivation{"DesktopWindowJustWithinTheSpanOfARestore",
-                                       NoAnswer::DesktopWindow, true, 999, 31},
+                                       NoAnswer::DesktopWindow, true, 2999, 31},
                       LateDeactivation{"DesktopWindowAtTheEndOfTheSpanOfARestore",
-                                       NoAnswer::DesktopWindow, true, 1000, 1},
+                                       NoAnswer::DesktopWindow, true, 3000, 1},
                       LateDeactivation{"NoWindowLongAfterTheSwitch", NoAnswer::NoWindow, false,
                                        60000, 31}),
     [](const ::testing::TestParamInfo<LateDeactivation>& info) {
