@@ -69,6 +69,16 @@ protected:
         OtherWindow() { ShowWindow(window.handle(), SW_SHOWNOACTIVATE); }
         TestWindow window{0, 0, 200, 100, WS_POPUP};
     };
+    // The window minimised while active, and `other` then taking the activation from it: the
+    // system tells the window it loses the activation with the minimised flag set.
+    void minimiseAndLoseTheActivationTo(OtherWindow& other) {
+        ShowWindow(window, SW_MINIMIZE);
+        pumpPendingMessages();
+        ASSERT_TRUE(IsIconic(window));
+        SetForegroundWindow(other.window.handle());
+        pumpPendingMessages();
+        ASSERT_TRUE(sent(MAKEWPARAM(WA_INACTIVE, 1)));
+    }
 
     HHOOK hook_ = nullptr;
 };
@@ -81,12 +91,7 @@ protected:
 TEST_F(MainWindowActivation, TheMinimisedFlagChangesNothingOfTheActivation) {
     showActive();
     OtherWindow other;
-    ShowWindow(window, SW_MINIMIZE);
-    pumpPendingMessages();
-    ASSERT_TRUE(IsIconic(window));
-    SetForegroundWindow(other.window.handle());
-    pumpPendingMessages();
-    ASSERT_TRUE(sent(MAKEWPARAM(WA_INACTIVE, 1)));
+    ASSERT_NO_FATAL_FAILURE(minimiseAndLoseTheActivationTo(other));
     EXPECT_FALSE(demoState.isActive);
 
     activations.clear();
@@ -112,12 +117,7 @@ TEST_F(MainWindowActivation, MinimisedInFullScreenItComesBackInFullScreen) {
     pumpPendingMessages();
     ASSERT_TRUE(demoState.isActive);
     OtherWindow other;
-    ShowWindow(window, SW_MINIMIZE);
-    pumpPendingMessages();
-    ASSERT_TRUE(IsIconic(window));
-    SetForegroundWindow(other.window.handle());
-    pumpPendingMessages();
-    ASSERT_TRUE(sent(MAKEWPARAM(WA_INACTIVE, 1)));
+    ASSERT_NO_FATAL_FAILURE(minimiseAndLoseTheActivationTo(other));
     EXPECT_FALSE(demoState.isActive);
     EXPECT_TRUE(demoState.isFullscreen);
     EXPECT_TRUE(IsIconic(window));
