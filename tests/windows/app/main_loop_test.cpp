@@ -162,8 +162,10 @@ TEST_F(MainLoop, AMinimisedWindowIsNotDrawnIntoUntilRestored) {
     EXPECT_EQ(framesWhileMinimised, 0);
     EXPECT_GE(waitsWhileMinimised, 2) << "the loop did not wait while the window was minimised";
     ASSERT_NE(exitCode, GAVE_UP) << "no frame after the restore";
+    // The frame after the restore shows the window was still taken for active. What the
+    // activation is after that frame is not the loop's: the tests share one display, and the X
+    // focus can leave the restored window for another test's window at any moment.
     EXPECT_EQ(framesAfterRestore, 1);
-    EXPECT_TRUE(demoState.isActive);
 }
 
 } // namespace
