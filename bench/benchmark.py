@@ -28,6 +28,14 @@ For each run it records:
   (llvmpipe's among them) had over the span, per frame, which a loaded machine changes far less
   than the frame rate, since time spent waiting for a processor is not in it.
 
+With --paired N the rounds give way to one measurement per state with both programs alive at
+once, taking N turns of a second each while the other is stopped (run_paired says how and why):
+the machine this runs on changes its speed from one second to the next by several per cent, so
+runs ten seconds apart differ by as much, and turns a second apart cancel far more of it. Each
+pair of turns gives one ratio; the report has their median, mean and the mean's 95 % interval.
+With --control a second same-work reference takes the demo's place, which shows what the method
+itself favours.
+
 The screen is the session's virtual display (bench/run-benchmark --screen WxH, 1366x768 by
 default): the window is half of it in each direction, full screen all of it, and the drags start
 at its centre.
@@ -40,6 +48,7 @@ import math
 import os
 import re
 import shutil
+import signal
 import statistics
 import struct
 import subprocess
@@ -120,14 +129,17 @@ def measured_processors():
     return set(available[1:]) if len(available) > 1 else set(available)
 
 
-def wait_for_window(title, deadline):
+def wait_for_window(title, deadline, known=()):
+    """The X window of a shown window with this title that is not one of `known`; None if none
+    came by the deadline."""
     while time.monotonic() < deadline:
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False)
-        if found.returncode == 0 and found.stdout.strip():
-            return True
+        new = [window for window in found.stdout.decode().split() if window not in known]
+        if found.returncode == 0 and new:
+            return new[0]
         time.sleep(0.01)
-    return False
+    return None
 
 
 def peak_memory_kib(pid):
@@ -203,10 +215,10 @@ def processor_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def run_once(command, title, workdir, seconds, processors, centre, inputs=(), settings=(),
-             probe=None):
-    """One run of a program. With `probe` (the swap probe's library and a record's path, less
-    the process number the probe adds), its frame times too."""
+def launch(command, workdir, processors, settings=(), probe=None, stderr=subprocess.DEVNULL):
+    """One of the programs started under Wine on `processors`, with Wine's frame-rate trace on
+    its standard error; with `probe` (the swap probe's library and a record's path, less the
+    process number the probe adds), preloaded with the probe, any earlier record removed."""
     env = dict(os.environ, WINEDEBUG="-all,+fps")
     env.update(settings)
     if probe:
@@ -215,10 +227,17 @@ def run_once(command, title, workdir, seconds, processors, centre, inputs=(), se
         env["VANTOREL_SWAP_PROBE"] = record
         for old in glob.glob(record + ".*"):
             os.remove(old)
+    return subprocess.Popen(["wine"] + command, cwd=workdir, env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=stderr,
+                            preexec_fn=lambda: os.sched_setaffinity(0, processors))
+
+
+def run_once(command, title, workdir, seconds, processors, centre, inputs=(), settings=(),
+             probe=None):
+    """One run of a program. With `probe` (the swap probe's library and a record's path, less
+    the process number the probe adds), its frame times too."""
     launched = time.monotonic()
-    process = subprocess.Popen(["wine"] + command, cwd=workdir, env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                               preexec_fn=lambda: os.sched_setaffinity(0, processors))
+    process = launch(command, workdir, processors, settings, probe, subprocess.PIPE)
     lines = []
 
     def read_trace():
@@ -265,6 +284,168 @@ def run_once(command, title, workdir, seconds, processors, centre, inputs=(), se
         if times and cpu_at_start is not None and cpu_at_end is not None:
             times["processor per frame"] = (cpu_at_end - cpu_at_start) * 1000 / times["frames"]
     return run
+
+
+# The paired mode: both programs alive side by side, taking turns.
+PAIRED_SETTLE_SECONDS = 0.2  # after a program is let go on, before its frames count
+PAIRED_SLICE_SECONDS = 1.0
+
+
+def slice_order(pairs):
+    """The series of every slice in turn: the pairs alternate which program goes first (same
+    work, demo; demo, same work; ...), so a drift of the machine within a pair favours neither."""
+    order = []
+    for index in range(pairs):
+        first, second = ("same work", "demo") if index % 2 == 0 else ("demo", "same work")
+        order += [first, second]
+    return order
+
+
+def rate_in(swaps, span):
+    """Frames per second of the swaps that returned in `span`, (start, end) in seconds."""
+    start, end = span
+    return sum(1 for _, returned in swaps if start <= returned < end) / (end - start)
+
+
+def paired_figures(demo_rates, same_rates):
+    """The figures of one state's pairs: the programs' median slice rates, and the demo / same
+    work ratio of each pair with the ratios' median, mean and the mean's 95 % interval (normal
+    approximation; the interval needs two pairs)."""
+    ratios = [demo / same for demo, same in zip(demo_rates, same_rates) if same]
+    figures = {"demo fps": statistics.median(demo_rates),
+               "same work fps": statistics.median(same_rates), "ratios": ratios,
+               "median": statistics.median(ratios), "mean": statistics.mean(ratios)}
+    if len(ratios) >= 2:
+        half = 1.96 * statistics.stdev(ratios) / math.sqrt(len(ratios))
+        figures["interval"] = (figures["mean"] - half, figures["mean"] + half)
+    return figures
+
+
+def xdotool(*words):
+    subprocess.run(["xdotool"] + list(words), stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=False)
+
+
+def signal_process(pid, number):
+    try:
+        os.kill(pid, number)
+    except ProcessLookupError:
+        raise RuntimeError("process %d ended while it was measured" % pid) from None
+
+
+def run_paired(args, state, processors, probe_library, pairs, control=False):
+    """One state measured with both programs alive: the same-work reference started in the state,
+    then the demo brought to it by its input on top, the X focus then set on the demo's window.
+    The two take turns: one is stopped (SIGSTOP), the other raised and let go on (SIGCONT) for a
+    slice, its frames counted from the swap probe's stamps once it has settled. A stopped
+    program uses no processor, so each slice has the machine to itself as a run of its own
+    would, and the turns a second apart see the same machine, which runs minutes apart do not.
+    The explicit focus keeps the activation with the demo whichever window is on top: without a
+    window manager the focus otherwise follows the pointer, and the demo draws only while active.
+    With `control`, a second same-work reference stands in for the demo, which shows what the
+    method itself favours. Returns the rates of every slice of each, and the programs' exits."""
+    by_name = {entry[0]: entry for entry in states(centre_of(args.screen))}
+    _, _, inputs, arguments = by_name[state]
+    folder = tempfile.mkdtemp(prefix="vantorel-paired-")
+    records = {"same work": os.path.join(folder, "same"), "demo": os.path.join(folder, "demo")}
+    same_command = [args.same_work] + arguments
+    if control:
+        second, second_title, inputs = same_command, "Vantorel Same Work", []
+    else:
+        second, second_title = [args.demo], "Vantorel Demo"
+    processes, pids, spans = {}, {}, {"same work": [], "demo": []}
+    try:
+        processes["same work"] = launch(same_command, args.data, processors, args.environment,
+                                        (probe_library, records["same work"]))
+        same_window = wait_for_window("Vantorel Same Work", time.monotonic() + 60)
+        if not same_window:
+            raise RuntimeError("the same-work reference showed no window")
+        time.sleep(0.5)
+        processes["demo"] = launch(second, args.data, processors, args.environment,
+                                   (probe_library, records["demo"]))
+        demo_window = wait_for_window(second_title, time.monotonic() + 60, known=(same_window,))
+        if not demo_window:
+            raise RuntimeError("%s showed no window" % second[0])
+        windows = {"same work": same_window, "demo": demo_window}
+        time.sleep(0.5)
+        for step in inputs:
+            xdotool(*step)
+            time.sleep(0.05)
+        xdotool("windowfocus", "--sync", demo_window)
+        time.sleep(WARM_UP_SECONDS)
+        for series, record in records.items():
+            pids[series] = drawing_process(record)
+            if pids[series] is None:
+                raise RuntimeError("%s drew no frame" % series)
+        for pid in pids.values():
+            signal_process(pid, signal.SIGSTOP)
+        for series in slice_order(pairs):
+            xdotool("windowraise", windows[series])
+            signal_process(pids[series], signal.SIGCONT)
+            begun = time.monotonic()
+            time.sleep(PAIRED_SETTLE_SECONDS + PAIRED_SLICE_SECONDS)
+            ended = time.monotonic()
+            signal_process(pids[series], signal.SIGSTOP)
+            spans[series].append((begun + PAIRED_SETTLE_SECONDS, ended))
+        for pid in pids.values():
+            signal_process(pid, signal.SIGCONT)
+        for series in ("demo", "same work"):
+            xdotool("windowraise", windows[series])
+            xdotool("windowfocus", "--sync", windows[series])
+            xdotool("key", "Escape")
+            processes[series].wait(timeout=30)
+    finally:
+        for pid in pids.values():
+            try:
+                os.kill(pid, signal.SIGCONT)
+            except ProcessLookupError:
+                pass
+        for process in processes.values():
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+    rates = {}
+    for series, record in records.items():
+        swaps = read_swaps("%s.%d" % (record, pids[series]))
+        rates[series] = [rate_in(swaps, span) for span in spans[series]]
+    shutil.rmtree(folder, ignore_errors=True)
+    return rates, {series: process.returncode for series, process in processes.items()}
+
+
+def paired_main(args, processors):
+    """Every state (or those asked for) measured by run_paired, then the table and the goals."""
+    probe_library = os.path.abspath(args.frame_times)
+    results = {}
+    for name, _, _, _ in STATES:
+        if args.states and name not in args.states:
+            continue
+        rates, exits = run_paired(args, name, processors, probe_library, args.paired,
+                                  args.control)
+        figures = results[name] = paired_figures(rates["demo"], rates["same work"])
+        figures.update({"demo rates": rates["demo"], "same work rates": rates["same work"],
+                        "exits": exits})
+        print("paired  %-11s %4d pairs  demo %7.1f fps  same work %7.1f fps  ratio median %.3f"
+              "  mean %.3f  95%% %.3f-%.3f  exits %s  load %.1f %.1f %.1f" % (
+                  name, len(figures["ratios"]), figures["demo fps"], figures["same work fps"],
+                  figures["median"], figures["mean"], *figures.get("interval", (0, 0)),
+                  "/".join(str(code) for code in exits.values()), *os.getloadavg()), flush=True)
+    print()
+    second = "same work (control)" if args.control else "demo"
+    print("%s / same work, %d pairs of %.1f s slices per state" % (second, args.paired,
+                                                                  PAIRED_SLICE_SECONDS))
+    for name, label, _, _ in STATES:
+        if name in results:
+            figures = results[name]
+            low, high = figures.get("interval", (float("nan"), float("nan")))
+            print("%s  %-19s median %.3f, mean %.3f, 95 %% interval of the mean %.3f-%.3f "
+                  "(goal >= 0.98)" % ("met   " if figures["median"] >= 0.98 else "MISSED", label,
+                                      figures["median"], figures["mean"], low, high))
+    if args.json:
+        with open(args.json, "w") as handle:
+            json.dump({"paired": args.paired, "control": args.control, "screen": args.screen,
+                       "environment": dict(args.environment), "states": results}, handle,
+                      indent=1)
+    return 0
 
 
 def plan(args):
@@ -517,6 +698,11 @@ def main():
     parser.add_argument("--frame-times", metavar="PROBE",
                         help="also take every frame's time, with this build of "
                         "bench/swap_probe.c preloaded")
+    parser.add_argument("--paired", type=int, metavar="PAIRS",
+                        help="instead of the rounds, each state with both programs alive, taking "
+                        "turns of a second PAIRS times each (needs --frame-times)")
+    parser.add_argument("--control", action="store_true",
+                        help="with --paired, a second same-work reference in the demo's place")
     parser.add_argument("--json", help="also write the per-run results and the medians here")
     parser.add_argument("--chart", help="also write a chart of the medians here (SVG)")
     parser.add_argument("--replot", metavar="JSON",
@@ -541,6 +727,12 @@ def main():
     if args.screen != parse_screen(os.environ.get("VANTOREL_SCREEN", DEFAULT_SCREEN)):
         parser.error("the display is %s, not %dx%d: run through bench/run-benchmark --screen" % (
             os.environ.get("VANTOREL_SCREEN", DEFAULT_SCREEN), *args.screen))
+    if args.control and args.paired is None:
+        parser.error("--control needs --paired")
+    if args.paired is not None:
+        if args.paired < 1 or not args.frame_times:
+            parser.error("--paired needs a count of at least 1 and --frame-times")
+        return paired_main(args, processors)
     centre = centre_of(args.screen)
     probe = None
     if args.frame_times:

@@ -32,6 +32,18 @@ class BenchmarkCase(unittest.TestCase):
         self.folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, self.folder)
 
+    def run_benchmark(self, *arguments, screen=None):
+        environment = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")
+        environment.pop("VANTOREL_SCREEN", None)
+        if screen:
+            environment["VANTOREL_SCREEN"] = screen
+        # No round: a benchmark that failed to refuse would start no program.
+        return subprocess.run([sys.executable, BENCHMARK, "--demo", "d", "--same-work", "s",
+                               "--bare-loop", "b", "--data", self.folder, "--rounds", "0",
+                               *arguments],
+                              env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              text=True, timeout=60)
+
 
 class Screen(BenchmarkCase):
     def test_a_screen_is_width_x_height_in_pixels(self):
@@ -76,18 +88,6 @@ class Screen(BenchmarkCase):
                 self.assertEqual([s[0] for s in inputs],
                                  ["mousemove", "mousedown", "mousemove", "mouseup"])
                 self.assertEqual(arguments, ["--heading", str(heading), "--pitch", str(pitch)])
-
-    def run_benchmark(self, *arguments, screen=None):
-        environment = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")
-        environment.pop("VANTOREL_SCREEN", None)
-        if screen:
-            environment["VANTOREL_SCREEN"] = screen
-        # No round: a benchmark that failed to refuse would start no program.
-        return subprocess.run([sys.executable, BENCHMARK, "--demo", "d", "--same-work", "s",
-                               "--bare-loop", "b", "--data", self.folder, "--rounds", "0",
-                               *arguments],
-                              env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              text=True, timeout=60)
 
     def test_a_screen_other_than_the_sessions_display_is_refused_before_any_run(self):
         cases = [
@@ -296,6 +296,53 @@ class SwapProbe(BenchmarkCase):
     def test_without_a_record_to_keep_the_swaps_go_on_unstamped(self):
         self.assertEqual(self.swap("through", 5, record=False), 5)
         self.assertEqual(self.records(), [])
+
+
+class PairedTurns(BenchmarkCase):
+    def test_the_pairs_take_turns_at_going_first(self):
+        self.assertEqual(self.benchmark.slice_order(3), [
+            "same work", "demo",
+            "demo", "same work",
+            "same work", "demo",
+        ])
+        self.assertEqual(self.benchmark.slice_order(1), ["same work", "demo"])
+
+    def test_a_slice_counts_the_swaps_that_returned_inside_it(self):
+        # A swap returning every millisecond from 10 s to 12 s.
+        swaps = [(10.0 + n / 1000 - 0.0002, 10.0 + n / 1000) for n in range(2001)]
+        self.assertAlmostEqual(self.benchmark.rate_in(swaps, (10.5, 11.5)), 1000.0, delta=1.0)
+        # A swap returning at the start counts, one returning at the end does not: from the
+        # first return to the fourth, three swaps.
+        start, end = swaps[0][1], swaps[3][1]
+        self.assertAlmostEqual(self.benchmark.rate_in(swaps, (start, end)), 3 / (end - start))
+        self.assertEqual(self.benchmark.rate_in(swaps, (20.0, 21.0)), 0.0)
+
+    def test_each_pair_gives_one_ratio_and_the_interval_is_the_means(self):
+        figures = self.benchmark.paired_figures([500.0, 600.0, 480.0], [500.0, 500.0, 600.0])
+        self.assertEqual(figures["ratios"], [1.0, 1.2, 0.8])
+        self.assertAlmostEqual(figures["median"], 1.0)
+        self.assertAlmostEqual(figures["mean"], 1.0)
+        # The ratios' standard deviation is 0.2: the mean's 95 % interval is 1.96 * 0.2 / sqrt(3)
+        # either side.
+        low, high = figures["interval"]
+        self.assertAlmostEqual(low, 1.0 - 0.22632, places=4)
+        self.assertAlmostEqual(high, 1.0 + 0.22632, places=4)
+        self.assertEqual((figures["demo fps"], figures["same work fps"]), (500.0, 500.0))
+
+    def test_a_slice_with_no_frame_of_the_same_work_gives_no_ratio(self):
+        figures = self.benchmark.paired_figures([500.0, 400.0], [0.0, 500.0])
+        self.assertEqual(figures["ratios"], [0.8])
+        self.assertNotIn("interval", figures)
+
+    def test_the_paired_mode_is_refused_without_the_probe_or_a_count(self):
+        for arguments, needed in ((["--paired", "20"], "--frame-times"),
+                                  (["--paired", "0", "--frame-times", "p.so"], "--paired"),
+                                  (["--control"], "--paired")):
+            with self.subTest(arguments):
+                result = self.run_benchmark(*arguments)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertIn(needed, result.stderr)
+                self.assertNotIn("paired  ", result.stdout)
 
 
 if __name__ == "__main__":
