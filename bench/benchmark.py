@@ -42,6 +42,7 @@ at its centre.
 """
 
 import argparse
+import bisect
 import glob
 import json
 import math
@@ -215,6 +216,11 @@ def processor_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def xdotool(*words):
+    subprocess.run(["xdotool"] + list(words), stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=False)
+
+
 def launch(command, workdir, processors, settings=(), probe=None, stderr=subprocess.DEVNULL):
     """One of the programs started under Wine on `processors`, with Wine's frame-rate trace on
     its standard error; with `probe` (the swap probe's library and a record's path, less the
@@ -252,7 +258,7 @@ def run_once(command, title, workdir, seconds, processors, centre, inputs=(), se
         shown = time.monotonic()
         time.sleep(0.5)
         for step in inputs:
-            subprocess.run(["xdotool"] + step, check=False)
+            xdotool(*step)
             time.sleep(0.05)
         time.sleep(WARM_UP_SECONDS)
         start = time.monotonic()
@@ -263,7 +269,7 @@ def run_once(command, title, workdir, seconds, processors, centre, inputs=(), se
         cpu_at_end = processor_seconds(drawing)
         memory = peak_memory_kib(process.pid)
         for step in key(centre, "Escape"):
-            subprocess.run(["xdotool"] + step, check=False)
+            xdotool(*step)
         process.wait(timeout=30)
     finally:
         if process.poll() is None:
@@ -304,7 +310,10 @@ def slice_order(pairs):
 def rate_in(swaps, span):
     """Frames per second of the swaps that returned in `span`, (start, end) in seconds."""
     start, end = span
-    return sum(1 for _, returned in swaps if start <= returned < end) / (end - start)
+    # The swaps come in the order they returned.
+    first = bisect.bisect_left(swaps, start, key=lambda swap: swap[1])
+    last = bisect.bisect_left(swaps, end, key=lambda swap: swap[1])
+    return (last - first) / (end - start)
 
 
 def paired_figures(demo_rates, same_rates):
@@ -319,11 +328,6 @@ def paired_figures(demo_rates, same_rates):
         half = 1.96 * statistics.stdev(ratios) / math.sqrt(len(ratios))
         figures["interval"] = (figures["mean"] - half, figures["mean"] + half)
     return figures
-
-
-def xdotool(*words):
-    subprocess.run(["xdotool"] + list(words), stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, check=False)
 
 
 def signal_process(pid, number):

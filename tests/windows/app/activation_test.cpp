@@ -34,13 +34,9 @@ protected:
         MainWindow::SetUp();
         activations.clear();
         activationWatchedWindow = window;
-        hook_ = SetWindowsHookExA(WH_CALLWNDPROC, recordActivations, nullptr, GetCurrentThreadId());
-        ASSERT_NE(hook_, nullptr);
+        ASSERT_TRUE(hook_.installed());
     }
     void TearDown() override {
-        if (hook_ != nullptr) {
-            UnhookWindowsHookEx(hook_);
-        }
         activationWatchedWindow = nullptr;
         MainWindow::TearDown();
     }
@@ -80,7 +76,7 @@ protected:
         ASSERT_TRUE(sent(MAKEWPARAM(WA_INACTIVE, 1)));
     }
 
-    HHOOK hook_ = nullptr;
+    ThreadMessageHook hook_{WH_CALLWNDPROC, recordActivations};
 };
 
 // A window minimised while active is told it loses the activation with the minimised flag set:

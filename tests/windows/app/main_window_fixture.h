@@ -28,6 +28,26 @@ bool pumpUntil(Condition done) {
     return true;
 }
 
+// A hook of `kind` (WH_CALLWNDPROC, WH_CALLWNDPROCRET) on this thread's windows, for as long as
+// this object lives.
+class ThreadMessageHook {
+public:
+    ThreadMessageHook(int kind, HOOKPROC procedure)
+        : hook_(SetWindowsHookExA(kind, procedure, nullptr, GetCurrentThreadId())) {}
+    ~ThreadMessageHook() {
+        if (hook_ != nullptr) {
+            UnhookWindowsHookEx(hook_);
+        }
+    }
+    ThreadMessageHook(const ThreadMessageHook&) = delete;
+    ThreadMessageHook& operator=(const ThreadMessageHook&) = delete;
+
+    bool installed() const { return hook_ != nullptr; }
+
+private:
+    HHOOK hook_;
+};
+
 // Another thread's window, shown and made the foreground one as another program's would be, for
 // as long as this object lives; that thread pumps its messages meanwhile.
 class ForegroundThief {

@@ -243,11 +243,10 @@ LRESULT CALLBACK recordForm(int code, WPARAM wParam, LPARAM lParam) {
 std::vector<SeenForm> formsThroughAltEnter(HWND window) {
     seenForms.clear();
     watchedWindow = window;
-    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, recordForm, nullptr, GetCurrentThreadId());
-    EXPECT_NE(hook, nullptr);
-    SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
-    if (hook != nullptr) {
-        UnhookWindowsHookEx(hook);
+    {
+        const ThreadMessageHook hook(WH_CALLWNDPROCRET, recordForm);
+        EXPECT_TRUE(hook.installed());
+        SendMessageA(window, WM_SYSKEYDOWN, VK_RETURN, 1 << 29);
     }
     watchedWindow = nullptr;
     return seenForms;
@@ -454,14 +453,9 @@ protected:
         MainWindow::SetUp();
         menuMessages.clear();
         menuWatchedWindow = window;
-        hook_ =
-            SetWindowsHookExA(WH_CALLWNDPROC, recordMenuMessages, nullptr, GetCurrentThreadId());
-        ASSERT_NE(hook_, nullptr);
+        ASSERT_TRUE(hook_.installed());
     }
     void TearDown() override {
-        if (hook_ != nullptr) {
-            UnhookWindowsHookEx(hook_);
-        }
         menuWatchedWindow = nullptr;
         MainWindow::TearDown();
     }
@@ -477,7 +471,7 @@ protected:
                          static_cast<UINT>(WM_ENTERMENULOOP)) != menuMessages.end();
     }
 
-    HHOOK hook_ = nullptr;
+    ThreadMessageHook hook_{WH_CALLWNDPROC, recordMenuMessages};
 };
 
 // ALT+ENTER is the program's command: its character, queued behind the key that toggled, opens
